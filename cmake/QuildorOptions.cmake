@@ -1,0 +1,28 @@
+# Flags shared by every target of the project: link `quildor_options` to get them.
+add_library(quildor_options INTERFACE)
+target_compile_options(quildor_options INTERFACE -Wall -Wextra -Wpedantic)
+if(QUILDOR_WERROR)
+  target_compile_options(quildor_options INTERFACE -Werror)
+endif()
+if(QUILDOR_SANITIZE)
+  target_compile_options(quildor_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                                   -fno-omit-frame-pointer)
+  target_link_options(quildor_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(quildor_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# quildor_add_tests(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable per subsystem folder, each test registered with CTest under the label.
+if(QUILDOR_SIM_ONLY)
+  return()
+endif()
+include(GoogleTest)
+find_package(GTest REQUIRED)
+function(quildor_add_tests name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE quildor_options ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Everything runs headless: no window system, no sound card.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                       PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
