@@ -13,6 +13,21 @@ target_include_directories(quildor_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # quildor_add_tests(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per subsystem folder, each test registered with CTest under the label.
+# quildor_glob_library(<name> [LIBS <targets...>])
+# A library of every .cpp in the calling folder, so that files join the build without editing
+# shared lists. A folder with no sources yet gives an INTERFACE library of the same name.
+function(quildor_glob_library name)
+  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} ${sources})
+    target_link_libraries(${name} PUBLIC quildor_options ${L_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE quildor_options ${L_LIBS})
+  endif()
+endfunction()
+
 if(QUILDOR_SIM_ONLY)
   return()
 endif()
@@ -25,4 +40,14 @@ function(quildor_add_tests name)
   # Everything runs headless: no window system, no sound card.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# quildor_glob_tests(<name> LABEL <label> [LIBS <targets...>])
+# A test executable of every *Test.cpp in the calling folder (nothing when there is none yet).
+function(quildor_glob_tests name)
+  cmake_parse_arguments(T "" "LABEL" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  if(sources)
+    quildor_add_tests(${name} LABEL ${T_LABEL} SOURCES ${sources} LIBS ${T_LIBS})
+  endif()
 endfunction()
