@@ -1,0 +1,67 @@
+#include "engine/app/GlWindow.h"
+
+#include <SDL.h>
+
+namespace Quildor::Engine {
+
+std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& error) {
+    auto w = std::make_unique<GlWindow>(Key{});
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("video start-up failed: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->videoStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.Hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+    w->window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 options.Width, options.Height, flags);
+    if (!w->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context = SDL_GL_CreateContext(w->window);
+    if (!w->context) {
+        error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window, w->context);
+    SDL_GL_SetSwapInterval(options.VSync ? 1 : 0);
+    return w;
+}
+
+GlWindow::~GlWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int GlWindow::DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return w;
+}
+
+int GlWindow::DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return h;
+}
+
+void GlWindow::MakeCurrent() {
+    SDL_GL_MakeCurrent(window, context);
+}
+
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window);
+}
+
+} // namespace Quildor::Engine

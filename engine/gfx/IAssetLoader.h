@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/gfx/Material.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Quildor::Engine {
+
+// Loads named resources of the application ("Ui/plate", "Cards/kappa", "server"). Every answer
+// for a missing or refused name is null (or nothing), never an error, so that callers can fall
+// back to what they draw in code. Main thread only.
+class IAssetLoader {
+public:
+    virtual ~IAssetLoader() = default;
+
+    virtual SpritePtr LoadSprite(std::string_view name) = 0;
+    virtual TexturePtr LoadTexture(std::string_view name) = 0;
+    virtual std::optional<std::string> LoadText(std::string_view name) = 0;
+    // A material made from a named shader; its IsSupported says whether the device runs it.
+    virtual MaterialPtr LoadMaterial(std::string_view shaderName) = 0;
+};
+
+} // namespace Quildor::Engine

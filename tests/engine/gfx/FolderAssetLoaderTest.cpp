@@ -1,0 +1,141 @@
+#include "engine/gfx/FolderAssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/PngFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace Quildor::Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AssetFolder : ::testing::Test {
+    fs::path root =
+        fs::temp_directory_path() / ("quildor-assets-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::vector<std::string> logged;
+    LogSink previous;
+
+    void SetUp() override {
+        fs::create_directories(root / "Ui");
+        previous = SetLogSink([this](std::string_view l) { logged.emplace_back(l); });
+    }
+    void TearDown() override {
+        SetLogSink(previous);
+        fs::remove_all(root);
+    }
+    void WritePng(const std::string& name, int w, int h) {
+        Texture t(w, h);
+        t.SetPixel(0, 0, {1, 0, 0, 1});     // bottom-left red
+        t.SetPixel(0, h - 1, {0, 0, 1, 1}); // top-left blue
+        std::string error;
+        ASSERT_TRUE(PngFile::Write(root / (name + ".png"), t, error)) << error;
+    }
+    void WriteText(const std::string& file, const std::string& text) {
+        std::ofstream(root / file, std::ios::binary) << text;
+    }
+};
+
+TEST_F(AssetFolder, SpriteTakesItsSidecarSettings) {
+    WritePng("Ui/frame", 16, 8);
+    WriteText("Ui/frame.json",
+              R"({"pivot": [0.5, 0], "pixelsPerUnit": 32, "border": [4, 1, 4, 2], "filter": "point"})");
+    SpritePtr s = FolderAssetLoader(root).LoadSprite("Ui/frame");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Name(), "frame");
+    EXPECT_EQ(s->Pivot(), (Vec2{0.5f, 0}));
+    EXPECT_EQ(s->PixelsPerUnit(), 32);
+    EXPECT_EQ(s->Borders(), (Border{4, 1, 4, 2}));
+    EXPECT_EQ(s->TexelRect(), (Rect{0, 0, 16, 8}));
+    EXPECT_EQ(s->GetTexture()->Filter(), FilterMode::Point);
+    // The file's top row is the texture's last row.
+    EXPECT_EQ(s->GetTexture()->PixelBytes(0, 0)[0], 255);
+    EXPECT_EQ(s->GetTexture()->PixelBytes(0, 7)[2], 255);
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(AssetFolder, DefaultsWithoutSidecarAndBadFieldsLogged) {
+    WritePng("plain", 4, 4);
+    WritePng("odd", 4, 4);
+    WriteText("odd.json", R"({"pivot": "middle", "pixelsPerUnit": -3, "border": [1, 2]})");
+    FolderAssetLoader loader(root);
+    SpritePtr plain = loader.LoadSprite("plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Pivot(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(plain->PixelsPerUnit(), 100);
+    SpritePtr odd = loader.LoadSprite("odd");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->Pivot(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(odd->PixelsPerUnit(), 100);
+    EXPECT_TRUE(odd->Borders().Empty());
+    EXPECT_EQ(logged.size(), 3u);
+}
+
+TEST_F(AssetFolder, MissingNamesAreRememberedAndUnsafeNamesRefused) {
+    FolderAssetLoader loader(root);
+    EXPECT_EQ(loader.LoadSprite("Ui/late"), nullptr);
+    WritePng("Ui/late", 2, 2); // appears after the first look: the answer stays "missing"
+    EXPECT_EQ(loader.LoadSprite("Ui/late"), nullptr);
+
+    for (const char* bad : {"../secret", "/etc/passwd", "Ui//x", "Ui/a b", ""}) {
+        EXPECT_EQ(loader.LoadSprite(bad), nullptr) << bad;
+        EXPECT_EQ(loader.LoadTexture(bad), nullptr) << bad;
+        EXPECT_FALSE(loader.LoadText(bad)) << bad;
+    }
+    EXPECT_FALSE(logged.empty());
+    for (const auto& line : logged) EXPECT_EQ(line.rfind("Quildor assets: ", 0), 0u) << line;
+}
+
+TEST_F(AssetFolder, CorruptPictureIsLoggedAndAnsweredAsMissing) {
+    WriteText("Ui/broken.png", "\x89PNG\r\n\x1a\nnot really");
+    FolderAssetLoader loader(root);
+    EXPECT_EQ(loader.LoadSprite("Ui/broken"), nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Ui/broken.png"), std::string::npos);
+}
+
+TEST_F(AssetFolder, TextPrefersTxtThenJson) {
+    WriteText("server.txt", "wss://example.test/play\n");
+    WriteText("UnitRegistry.json", R"({"units": []})");
+    FolderAssetLoader loader(root);
+    EXPECT_EQ(loader.LoadText("server"), "wss://example.test/play\n");
+    EXPECT_EQ(loader.LoadText("UnitRegistry"), R"({"units": []})");
+    EXPECT_FALSE(loader.LoadText("nothing"));
+}
+
+TEST_F(AssetFolder, MaterialsComeFromBuiltInShadersWithSupport) {
+    FolderAssetLoader loader(root, [](BlendKind k) { return k != BlendKind::Outline; });
+    MaterialPtr add = loader.LoadMaterial("QuildorAdditive");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->Kind(), BlendKind::Additive);
+    EXPECT_TRUE(add->IsSupported());
+    MaterialPtr outline = loader.LoadMaterial("QuildorOutline");
+    ASSERT_TRUE(outline);
+    EXPECT_FALSE(outline->IsSupported());
+    EXPECT_EQ(loader.LoadMaterial("NoSuchShader"), nullptr);
+    EXPECT_EQ(loader.LoadMaterial("QuildorAdditive").get(), add.get());
+}
+
+TEST(PngFile, RoundTripsPixelsAndRejectsBadInput) {
+    Texture t(3, 2);
+    t.SetPixel(0, 0, {0.2f, 0.4f, 0.6f, 0.8f});
+    t.SetPixel(2, 1, {1, 1, 1, 0});
+    auto path = fs::temp_directory_path() / ("quildor-png-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(PngFile::Write(path, t, error)) << error;
+    TexturePtr back = PngFile::Read(path, error);
+    fs::remove(path);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->Bytes(), t.Bytes());
+
+    EXPECT_FALSE(PngFile::ReadMemory({1, 2, 3}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(PngFile::Write(path, 2, 2, std::vector<std::uint8_t>(3), error));
+    EXPECT_FALSE(PngFile::Read(fs::temp_directory_path() / "quildor-no-such.png", error));
+}
+
+} // namespace
+} // namespace Quildor::Engine
