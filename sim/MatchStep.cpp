@@ -1,0 +1,99 @@
+#include <algorithm>
+
+#include "sim/Arena.h"
+#include "sim/Cards.h"
+#include "sim/IntMath.h"
+#include "sim/Match.h"
+#include "sim/MatchRules.h"
+
+namespace Quildor::Sim {
+
+const std::vector<SimEvent>& Match::Step(std::span<const PlayInput> inputs) {
+    events.clear();
+    if (Ended) return events;
+    for (const PlayInput& input : inputs) MatchRules::TryPlay(*this, input);
+    MatchRules::RegenerateEnergy(*this);
+    MatchRules::UpdateSpells(*this);
+    // Entities spawned during the loop wait for the next tick; the dead are skipped, not removed.
+    const std::size_t n = Entities.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Entities[i].Hp > 0) MatchRules::UpdateEntity(*this, i);
+    MatchRules::UpdateProjectiles(*this);
+    MatchRules::ResolveCollisions(*this);
+    MatchRules::ProcessDeaths(*this);
+    Tick += 1;
+    MatchRules::UpdateClock(*this);
+    return events;
+}
+
+std::optional<std::string_view> Match::CheckPlay(const PlayInput& input) const {
+    if (Ended) return "match over";
+    if (input.Player != 0 && input.Player != 1) return "no such player";
+    if (input.Card < 0 || input.Card >= Cards::Count) return "no such card";
+    const PlayerState& p = Players[static_cast<std::size_t>(input.Player)];
+    if (std::find(p.Hand.begin(), p.Hand.end(), input.Card) == p.Hand.end()) return "card not in hand";
+    const CardDef& card = Cards::Get(input.Card);
+    if (p.Energy < card.Cost * 1000) return "not enough energy";
+    if (input.CellX < 0 || input.CellX >= Arena::CellsX || input.CellY < 0 || input.CellY >= Arena::CellsY)
+        return "off the arena";
+    if (card.Kind != CardKind::Spell) {
+        const int other = 1 - input.Player;
+        const bool left = Guard(other, 0) == nullptr;
+        const bool right = Guard(other, 1) == nullptr;
+        if (!Arena::CanPlace(input.Player, input.CellX, input.CellY, left, right)) return "not your side";
+        const int cx = Arena::CellCentre(input.CellX);
+        const int cy = Arena::CellCentre(input.CellY);
+        for (const Entity& e : Entities) {
+            if (!e.IsTower() || e.Hp <= 0) continue;
+            const int r = e.Stats->Radius;
+            if (IntMath::Abs(cx - e.X) < r && IntMath::Abs(cy - e.Y) < r) return "on a tower";
+        }
+    }
+    return std::nullopt;
+}
+
+bool MatchRules::TryPlay(Match& m, const PlayInput& input) {
+    if (m.CheckPlay(input)) return false;
+    PlayerState& p = m.Players[static_cast<std::size_t>(input.Player)];
+    const CardDef& card = Cards::Get(input.Card);
+    p.Energy -= card.Cost * 1000;
+    // The first slot holding the card takes the next queued card; the played card queues last.
+    auto slot = std::find(p.Hand.begin(), p.Hand.end(), input.Card);
+    *slot = p.Queue[0];
+    std::copy(p.Queue.begin() + 1, p.Queue.end(), p.Queue.begin());
+    p.Queue.back() = input.Card;
+    const int x = input.CellX * 1000 + 500;
+    const int y = input.CellY * 1000 + 500;
+    Emit(m, EventKind::CardPlayed, input.Card, input.Player, 0, x, y);
+    if (card.Kind == CardKind::Spell)
+        CastSpell(m, input.Player, card, x, y);
+    else
+        SpawnGroup(m, input.Card, input.Player, x, y, Cards::DeployTicks);
+    return true;
+}
+
+int MatchRules::EnergyRate(const Match& m) {
+    if (m.Tick < Match::DoubleFrom) return 1;
+    if (m.Tick < Match::TripleFrom) return 2;
+    return 3;
+}
+
+void MatchRules::RegenerateEnergy(Match& m) {
+    // The refill follows the tick being stepped, before its increment.
+    const int gain = EnergyRate(m) * 1000;
+    for (PlayerState& p : m.Players) {
+        if (p.Energy < Match::MaxEnergy) {
+            const int carry = p.EnergyCarry + gain;
+            p.Energy += carry / Match::TicksPerEnergy;
+            p.EnergyCarry = carry % Match::TicksPerEnergy;
+            if (p.Energy >= Match::MaxEnergy) {
+                p.Energy = Match::MaxEnergy;
+                p.EnergyCarry = 0;
+            }
+        } else {
+            p.EnergyCarry = 0;
+        }
+    }
+}
+
+} // namespace Quildor::Sim

@@ -1,0 +1,244 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "sim/Arena.h"
+#include "sim/IntMath.h"
+#include "sim/MatchRules.h"
+
+namespace Quildor::Sim {
+
+namespace {
+
+constexpr int SteerLookahead = 3000;
+
+int RadiusOf(const Entity& e) {
+    return e.Stats->Radius;
+}
+
+// How far off a bridge's centre line a body of radius r may walk.
+int Slack(int r) {
+    return std::max(0, Arena::BridgeHalfWidth - r);
+}
+
+bool OnBank(int y) {
+    return y < Arena::CanalLow || y > Arena::CanalHigh;
+}
+
+bool InBand(int y) {
+    return y >= Arena::CanalLow && y <= Arena::CanalHigh;
+}
+
+} // namespace
+
+void MatchRules::Move(Match& m, Entity& e, const Entity& t) {
+    if (e.HeldTicks > 0) return; // held: no move, carry kept
+    const UnitStats& s = *e.Stats;
+    int v = s.Speed * 1000;
+    if (e.SlowTicks > 0) v = (100 - e.SlowPercent) * v / 100;
+    const int acc = v + e.MoveCarry;
+    e.MoveCarry = acc % 1200;
+    if (acc < 1200) return;
+    const int step = acc / 1200;
+    int wx = 0;
+    int wy = 0;
+    bool direct = Waypoint(e, t, wx, wy);
+    if (e.Layer() == Layer::Ground && SteerAround(m, e, t, wx, wy)) direct = false;
+    const int dist = IntMath::Dist(e.X, e.Y, wx, wy);
+    const int stop = direct ? s.Range + s.Radius + RadiusOf(t) - 20 : 0;
+    const int remaining = dist - stop;
+    if (remaining <= 0) return;
+    int mx = 0;
+    int my = 0;
+    IntMath::Scale(wx - e.X, wy - e.Y, std::min(remaining, step), mx, my);
+    const int r = s.Radius;
+    if (s.JumpsCanal && e.Layer() == Layer::Ground && my != 0 && !Wet(e.Y, r) && Wet(e.Y + my, r)) {
+        StartCanalJump(m, e, mx, my);
+        return;
+    }
+    e.X += mx;
+    e.Y += my;
+}
+
+bool MatchRules::Waypoint(const Entity& e, const Entity& t, int& wx, int& wy) {
+    const int r = RadiusOf(e);
+    const int slack = Slack(r);
+    wx = t.X;
+    wy = t.Y;
+    if (e.Layer() == Layer::Air || e.Stats->JumpsCanal) return true;
+    if (OnBank(e.Y)) {
+        if (Arena::SideOf(t.Y) == Arena::SideOf(e.Y) || InBand(t.Y)) return true;
+        int lane = e.Lane;
+        if (!t.IsTower()) {
+            const int via0 = IntMath::Abs(e.X - Arena::BridgeX[0]) + IntMath::Abs(t.X - Arena::BridgeX[0]);
+            const int via1 = IntMath::Abs(e.X - Arena::BridgeX[1]) + IntMath::Abs(t.X - Arena::BridgeX[1]);
+            if (via0 < via1) lane = 0;
+            if (via1 < via0) lane = 1;
+        }
+        const int b = Arena::BridgeX[static_cast<std::size_t>(lane)];
+        const bool low = e.Y < Arena::CanalLow;
+        if (IntMath::Abs(e.X - b) > slack) {
+            // To the near end of the bridge first.
+            wx = IntMath::Clamp(e.X, b - slack, b + slack);
+            wy = low ? Arena::CanalLow - r : Arena::CanalHigh + r;
+        } else {
+            // Then straight across, just past the far end.
+            wx = e.X;
+            wy = low ? Arena::CanalHigh + 1 + r : Arena::CanalLow - 1 - r;
+        }
+        return false;
+    }
+    if (InBand(t.Y)) return true;
+    const int i = Arena::BridgeAt(e.X, 0);
+    const int b = i >= 0 ? Arena::BridgeX[static_cast<std::size_t>(i)] : e.X;
+    wx = IntMath::Clamp(e.X, b - slack, b + slack);
+    wy = t.Y > Arena::CanalHigh ? Arena::CanalHigh + 1 + r : Arena::CanalLow - 1 - r;
+    return false;
+}
+
+bool MatchRules::SteerAround(const Match& m, const Entity& e, const Entity& target, int& wx, int& wy) {
+    const std::int64_t vx = std::int64_t{wx} - e.X;
+    const std::int64_t vy = std::int64_t{wy} - e.Y;
+    const std::int64_t len = IntMath::Sqrt(vx * vx + vy * vy);
+    if (len == 0) return false;
+    // The nearest building or tower (of either seat) that the path ahead runs into.
+    const Entity* obstacle = nullptr;
+    std::int64_t nearest = 0;
+    for (const Entity& o : m.Entities) {
+        if (o.Hp <= 0 || o.Id == target.Id || !o.IsBuilding()) continue;
+        const std::int64_t fx = std::int64_t{o.X} - e.X;
+        const std::int64_t fy = std::int64_t{o.Y} - e.Y;
+        const std::int64_t along = (vx * fx + vy * fy) / len;
+        if (along < 0) continue;
+        const std::int64_t h = std::int64_t{RadiusOf(o)} + RadiusOf(e);
+        if (along > len + h || along > h + SteerLookahead) continue;
+        const std::int64_t cross = vy * fx - vx * fy;
+        const std::int64_t side = (cross < 0 ? -cross : cross) / len;
+        if (side >= h) continue;
+        if (obstacle == nullptr || along < nearest) {
+            obstacle = &o;
+            nearest = along;
+        }
+    }
+    if (obstacle == nullptr) return false;
+    int px = 0;
+    int py = 0;
+    IntMath::Scale(static_cast<int>(-vy), static_cast<int>(vx), RadiusOf(*obstacle) + RadiusOf(e) + 200, px,
+                   py);
+    const int p1x = obstacle->X + px;
+    const int p1y = obstacle->Y + py;
+    const int p2x = obstacle->X - px;
+    const int p2y = obstacle->Y - py;
+    // Pass on the side of the path the obstacle's centre is not on.
+    const std::int64_t a = vx * (std::int64_t{obstacle->Y} - e.Y);
+    const std::int64_t b = vy * (std::int64_t{obstacle->X} - e.X);
+    bool first = a < b;
+    if (a == b) first = IntMath::DistSq(p1x, p1y, wx, wy) < IntMath::DistSq(p2x, p2y, wx, wy);
+    wx = first ? p1x : p2x;
+    wy = first ? p1y : p2y;
+    return true;
+}
+
+void MatchRules::StartCanalJump(Match& m, Entity& e, int mx, int my) {
+    const int r = RadiusOf(e);
+    const int toY = my <= 0 ? 14950 - r : 17050 + r;
+    int toX = e.X;
+    if (my != 0) toX = e.X + static_cast<int>(std::int64_t{toY - e.Y} * mx / my);
+    toX = IntMath::Clamp(toX, r, Arena::Width - r);
+    BeginJump(m, e, toX, toY, Match::CanalJumpTicks, false);
+}
+
+void MatchRules::BeginJump(Match& m, Entity& e, int toX, int toY, int ticks, bool pounce) {
+    e.JumpTicks = ticks;
+    e.JumpTotal = ticks;
+    e.JumpFromX = e.X;
+    e.JumpFromY = e.Y;
+    e.JumpToX = toX;
+    e.JumpToY = toY;
+    e.JumpIsPounce = pounce;
+    e.Attacking = false;
+    Emit(m, EventKind::Jumped, e.Id, pounce ? 1 : 0, ticks, toX, toY);
+}
+
+void MatchRules::AdvanceJump(Match& m, Entity& e) {
+    const int k = e.JumpTotal - e.JumpTicks + 1;
+    e.JumpTicks -= 1;
+    e.X = e.JumpFromX + (e.JumpToX - e.JumpFromX) * k / e.JumpTotal;
+    e.Y = e.JumpFromY + (e.JumpToY - e.JumpFromY) * k / e.JumpTotal;
+    if (e.JumpTicks > 0 || !e.JumpIsPounce) return;
+    // A pounce lands with a hit and leaves the swing at its hit mark.
+    e.JumpIsPounce = false;
+    Entity* t = m.Get(e.TargetId);
+    if (!CanTarget(e, t)) return;
+    const UnitStats& s = *e.Stats;
+    Emit(m, EventKind::AttackStarted, e.Id, t->Id, s.Hit);
+    ResolveHit(m, e, *t, s.PounceDamagePercent);
+    e.Attacking = true;
+    e.AttackClock = s.Hit * 100;
+}
+
+void MatchRules::ResolveCollisions(Match& m) {
+    const std::size_t n = m.Entities.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entity& a = m.Entities[i];
+        if (a.Hp <= 0 || a.Jumping()) continue;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            Entity& b = m.Entities[j];
+            if (b.Hp <= 0 || b.Jumping()) continue;
+            const bool aUnit = a.Kind == EntityKind::Unit;
+            const bool bUnit = b.Kind == EntityKind::Unit;
+            if (!aUnit && !bUnit) continue;
+            if (a.Layer() != b.Layer()) continue;
+            const int dx = b.X - a.X;
+            const int dy = b.Y - a.Y;
+            const std::int64_t sum = std::int64_t{RadiusOf(a)} + RadiusOf(b);
+            const std::int64_t d2 = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+            if (d2 >= sum * sum) continue;
+            const int overlap = static_cast<int>(sum - IntMath::Sqrt(d2));
+            const int dirX = d2 == 0 ? 1 : dx;
+            const int dirY = d2 == 0 ? 0 : dy;
+            int shareA = 0;
+            if (aUnit && bUnit) {
+                const int ma = std::max(1, a.Stats->Mass < 2 ? 1 : a.Stats->Mass);
+                const int mb = std::max(1, b.Stats->Mass < 2 ? 1 : b.Stats->Mass);
+                shareA = overlap * mb / (ma + mb);
+            } else if (aUnit) {
+                shareA = overlap;
+            }
+            const int shareB = overlap - shareA;
+            int ox = 0;
+            int oy = 0;
+            if (shareA > 0) {
+                IntMath::Scale(-dirX, -dirY, shareA, ox, oy);
+                a.X += ox;
+                a.Y += oy;
+            }
+            if (shareB > 0) {
+                IntMath::Scale(dirX, dirY, shareB, ox, oy);
+                b.X += ox;
+                b.Y += oy;
+            }
+        }
+    }
+    for (Entity& e : m.Entities) {
+        if (e.Kind != EntityKind::Unit || e.Hp <= 0 || e.Jumping()) continue;
+        const int r = RadiusOf(e);
+        e.X = IntMath::Clamp(e.X, r, Arena::Width - r);
+        e.Y = IntMath::Clamp(e.Y, r, Arena::Height - r);
+        if (e.Layer() == Layer::Ground) KeepOffWater(e);
+    }
+}
+
+void MatchRules::KeepOffWater(Entity& e) {
+    const int r = RadiusOf(e);
+    if (e.Y + r <= Arena::CanalLow || e.Y - r >= Arena::CanalHigh) return;
+    for (const int bx : Arena::BridgeX) {
+        if (IntMath::Abs(e.X - bx) <= Arena::BridgeHalfWidth) {
+            const int slack = Slack(r);
+            e.X = IntMath::Clamp(e.X, bx - slack, bx + slack);
+            return;
+        }
+    }
+    e.Y = e.Y < 16000 ? Arena::CanalLow - r : Arena::CanalHigh + r;
+}
+
+} // namespace Quildor::Sim

@@ -1,0 +1,96 @@
+#include <cstdint>
+
+#include "sim/IntMath.h"
+#include "sim/MatchRules.h"
+
+namespace Quildor::Sim {
+
+void MatchRules::Think(Match& m, Entity& e) {
+    // A valid target in reach keeps being hit: no switching in the middle of an attack.
+    Entity* current = m.Get(e.TargetId);
+    if (current != nullptr && e.Attacking && CanTarget(e, current) && InRange(e, *current)) {
+        AdvanceAttack(m, e, *current);
+        return;
+    }
+    Entity* t = FindTarget(m, e);
+    if (t == nullptr && e.Kind == EntityKind::Unit) t = LaneTower(m, e);
+    if (t == nullptr) {
+        e.TargetId = 0;
+        e.PounceReady = true;
+        e.Attacking = false;
+        return;
+    }
+    if (t->Id != e.TargetId) {
+        e.TargetId = t->Id;
+        e.PounceReady = true;
+    }
+    e.Attacking = false;
+    if (InRange(e, *t)) {
+        StartAttack(m, e, *t);
+        AdvanceAttack(m, e, *t);
+        return;
+    }
+    if (e.Kind != EntityKind::Unit) return; // buildings and towers never move
+    if (!TryPounce(m, e, *t)) Move(m, e, *t);
+}
+
+bool MatchRules::CanTarget(const Entity& e, const Entity* t) {
+    if (t == nullptr || t->Hp <= 0 || t->Owner == e.Owner || !Hits(e.Stats->Targets, *t)) return false;
+    return !(t->InCanalJump() && IsMelee(e));
+}
+
+bool MatchRules::IsMelee(const Entity& e) {
+    return e.Kind == EntityKind::Unit && e.Stats->ProjectileSpeed == 0 && e.Stats->Range < 3000;
+}
+
+bool MatchRules::InRange(const Entity& e, const Entity& t) {
+    const std::int64_t reach = std::int64_t{e.Stats->Range} + e.Stats->Radius + t.Stats->Radius;
+    return reach * reach >= IntMath::DistSq(e.X, e.Y, t.X, t.Y);
+}
+
+Entity* MatchRules::FindTarget(Match& m, const Entity& e) {
+    // The nearest edge within sight; the first in list order wins a tie.
+    Entity* best = nullptr;
+    std::int64_t bestGap = 0;
+    const std::int64_t sight = e.Stats->Sight;
+    for (Entity& p : m.Entities) {
+        if (!CanTarget(e, &p)) continue;
+        // floor(sqrt(d2)) - r > sight exactly when d2 >= (sight + r + 1)^2: skip the root for the far.
+        const std::int64_t d2 = IntMath::DistSq(e.X, e.Y, p.X, p.Y);
+        const std::int64_t limit = sight + p.Stats->Radius + 1;
+        if (limit > 0 && d2 >= limit * limit) continue;
+        const std::int64_t gap = IntMath::Sqrt(d2) - p.Stats->Radius;
+        if (gap > sight) continue;
+        if (best == nullptr || gap < bestGap) {
+            best = &p;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+Entity* MatchRules::LaneTower(Match& m, const Entity& e) {
+    // Hit points are not looked at: a tower that fell this tick stays a target until it is removed.
+    const int enemy = 1 - e.Owner;
+    Entity* guard = m.Guard(enemy, e.Lane);
+    return guard != nullptr ? guard : m.Captain(enemy);
+}
+
+bool MatchRules::TryPounce(Match& m, Entity& e, const Entity& t) {
+    const UnitStats& s = *e.Stats;
+    if (s.PounceRange <= 0 || !e.PounceReady || e.HeldTicks > 0) return false;
+    if (t.Kind == EntityKind::Unit && t.Layer() == Layer::Air) return false;
+    const bool low = e.Y < 15000;
+    if (!low && e.Y <= 17000) return false; // not on a bank
+    if (low ? !(t.Y < 15000) : !(t.Y > 17000)) return false;
+    const std::int64_t gap = IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, t.X, t.Y)) - s.Radius - t.Stats->Radius;
+    if (gap <= s.Range || gap > s.PounceRange) return false;
+    int ox = 0;
+    int oy = 0;
+    IntMath::Scale(e.X - t.X, e.Y - t.Y, s.Radius + t.Stats->Radius + s.Range / 2, ox, oy);
+    e.PounceReady = false;
+    BeginJump(m, e, t.X + ox, t.Y + oy, Match::PounceTicks, true);
+    return true;
+}
+
+} // namespace Quildor::Sim
