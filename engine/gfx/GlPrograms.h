@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/gfx/Material.h"
+#include <array>
+#include <string>
+
+namespace Quildor::Engine {
+
+// The sprite shader programs of the GL ES 3.0 renderer, one per blend kind, with their uniform
+// locations. Needs a current context; the programs are deleted with it.
+class GlPrograms {
+public:
+    struct Program {
+        unsigned id = 0;
+        int row0 = -1, row1 = -1; // the view-projection rows
+        int texture = -1;
+        int texel = -1; // Outline: size of one texel in texture coordinates
+        int outlineColor = -1;
+        int outlineWidth = -1;
+    };
+
+    // False with the compiler's or linker's message when a program does not build.
+    bool Build(std::string& error);
+    ~GlPrograms();
+
+    const Program& For(BlendKind kind) const { return programs[static_cast<size_t>(kind)]; }
+
+private:
+    std::array<Program, 4> programs{};
+};
+
+} // namespace Quildor::Engine

@@ -1,0 +1,216 @@
+#include "engine/gfx/GlRenderer.h"
+
+#include "engine/gfx/PngFile.h"
+
+#include <GLES3/gl3.h>
+#include <algorithm>
+#include <cstddef>
+
+namespace Quildor::Engine {
+namespace {
+
+// Quads per draw call at most: the 16-bit index buffer reaches 65536 vertices.
+constexpr size_t MaxBatchQuads = 16384;
+
+void SetBlend(BlendKind kind) {
+    if (kind == BlendKind::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "no current OpenGL ES context";
+        return nullptr;
+    }
+    auto r = std::make_unique<GlRenderer>(Key{});
+    if (!r->programs.Build(error)) return nullptr;
+    glGenVertexArrays(1, &r->vao);
+    glBindVertexArray(r->vao);
+    glGenBuffers(1, &r->vbo);
+    glGenBuffers(1, &r->ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, r->vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->ibo);
+    std::vector<std::uint16_t> indices(MaxBatchQuads * 6);
+    for (size_t q = 0; q < MaxBatchQuads; ++q) {
+        auto base = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t quad[6] = {
+            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    glBindVertexArray(0);
+    r->vertices.reserve(MaxBatchQuads * 4);
+    return r;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, t] : gpu) glDeleteTextures(1, &t.name);
+    if (ibo) glDeleteBuffers(1, &ibo);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+void GlRenderer::Render(const Scene& scene, const Camera& camera) {
+    Begin(camera.ViewProjection(), camera.PixelWidth(), camera.PixelHeight(), camera.Background);
+    list.Collect(scene);
+    for (const DrawItem& item : list.Items()) {
+        const SpriteRenderer& r = *item.renderer;
+        scratch.clear();
+        SpriteMesh::Append(r, item.world, scratch);
+        Submit(r.GetSprite()->GetTexture(), r.EffectiveMaterial(), scratch.data(), scratch.size());
+    }
+    End();
+}
+
+void GlRenderer::Begin(const Affine2& proj, int width, int height, std::optional<Color> clear) {
+    projection = proj;
+    frame = {};
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    if (clear) {
+        glClearColor(clear->r, clear->g, clear->b, clear->a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::Submit(const TexturePtr& texture, const Material& material, const SpriteVertex* v,
+                        size_t count) {
+    if (!texture || count < 4) return;
+    bool sameState = batchTexture == texture && batchMaterial && batchMaterial->Kind() == material.Kind() &&
+                     (material.Kind() != BlendKind::Outline || batchMaterial == &material);
+    if (!sameState) {
+        Flush();
+        batchTexture = texture;
+        batchMaterial = &material;
+    }
+    count -= count % 4;
+    while (count > 0) {
+        size_t room = MaxBatchQuads * 4 - vertices.size();
+        if (room == 0) {
+            Flush();
+            batchTexture = texture;
+            batchMaterial = &material;
+            continue;
+        }
+        size_t take = std::min(room, count);
+        vertices.insert(vertices.end(), v, v + take);
+        v += take;
+        count -= take;
+    }
+}
+
+void GlRenderer::End() {
+    Flush();
+    batchTexture.reset();
+    batchMaterial = nullptr;
+    glBindVertexArray(0);
+    if (++framesSinceSweep >= 120) ReleaseDeadTextures();
+    frame.TextureBytes = gpuBytes;
+    last = frame;
+}
+
+void GlRenderer::Flush() {
+    if (vertices.empty() || !batchTexture || !batchMaterial) {
+        vertices.clear();
+        return;
+    }
+    const Material& m = *batchMaterial;
+    BlendKind kind = m.IsSupported() ? m.Kind() : BlendKind::Alpha;
+    const GlPrograms::Program& p = programs.For(kind);
+    glUseProgram(p.id);
+    glUniform3f(p.row0, projection.a, projection.c, projection.tx);
+    glUniform3f(p.row1, projection.b, projection.d, projection.ty);
+    glUniform1i(p.texture, 0);
+    if (kind == BlendKind::Outline) {
+        glUniform2f(p.texel, 1.0f / static_cast<float>(batchTexture->Width()),
+                    1.0f / static_cast<float>(batchTexture->Height()));
+        glUniform4f(p.outlineColor, m.OutlineColor.r, m.OutlineColor.g, m.OutlineColor.b, m.OutlineColor.a);
+        glUniform1f(p.outlineWidth, m.OutlineWidth);
+    }
+    glBindTexture(GL_TEXTURE_2D, Bind(batchTexture));
+    SetBlend(kind);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SpriteVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    auto quads = static_cast<GLsizei>(vertices.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    frame.DrawCalls += 1;
+    frame.Quads += quads;
+    vertices.clear();
+}
+
+unsigned GlRenderer::Bind(const TexturePtr& texture) {
+    GpuTexture& t = gpu[texture->Id()];
+    if (t.name && t.version == texture->Version()) return t.name;
+    if (!t.name) {
+        glGenTextures(1, &t.name);
+        t.source = texture;
+    }
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->Bytes().data());
+    GLint filter = texture->Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = texture->Wrap() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gpuBytes -= t.bytes;
+    t.bytes = texture->Bytes().size();
+    gpuBytes += t.bytes;
+    t.version = texture->Version();
+    frame.Uploads += 1;
+    return t.name;
+}
+
+void GlRenderer::ReleaseDeadTextures() {
+    framesSinceSweep = 0;
+    for (auto it = gpu.begin(); it != gpu.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            gpuBytes -= it->second.bytes;
+            it = gpu.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(int x, int y, int width, int height) const {
+    std::vector<std::uint8_t> out(static_cast<size_t>(std::max(0, width)) *
+                                  static_cast<size_t>(std::max(0, height)) * 4);
+    if (out.empty()) return out;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& path, int width, int height,
+                                std::string& error) const {
+    return PngFile::Write(path, width, height, ReadPixels(0, 0, width, height), error);
+}
+
+} // namespace Quildor::Engine

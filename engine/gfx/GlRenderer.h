@@ -1,0 +1,83 @@
+#pragma once
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/DrawList.h"
+#include "engine/gfx/GlPrograms.h"
+#include "engine/gfx/SpriteMesh.h"
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Quildor::Engine {
+
+// The batched sprite renderer on OpenGL ES 3.0. Quads are built on the CPU in world space and
+// drawn in sorting order; consecutive quads that share a texture and a material go out in one
+// draw call. Textures are uploaded the first time they are drawn and again after they change.
+// Needs a current GL ES 3.0 context (GlWindow) for its whole life.
+class GlRenderer {
+    struct Key {};
+
+public:
+    explicit GlRenderer(Key) {}
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Every blend kind runs on GL ES 3.0.
+    static bool Supports(BlendKind) { return true; }
+
+    // Clears to the camera's background and draws the scene into the current framebuffer, whose
+    // size is the camera's viewport.
+    void Render(const Scene& scene, const Camera& camera);
+
+    // The lower level that Render uses and other drawers (the UI) can share: a frame with a
+    // projection from world (or panel) coordinates to device coordinates, quads (four vertices
+    // each) submitted in drawing order, and a final flush.
+    void Begin(const Affine2& projection, int width, int height, std::optional<Color> clear);
+    void Submit(const TexturePtr& texture, const Material& material, const SpriteVertex* vertices,
+                size_t count);
+    void End();
+
+    // RGBA bytes of a rectangle of the framebuffer, rows bottom-up.
+    std::vector<std::uint8_t> ReadPixels(int x, int y, int width, int height) const;
+    // The framebuffer as a PNG at compression level 1.
+    bool SaveScreenshot(const std::filesystem::path& path, int width, int height, std::string& error) const;
+
+    struct Stats {
+        int DrawCalls = 0;
+        int Quads = 0;
+        int Uploads = 0;
+        std::size_t TextureBytes = 0; // held by the driver for live textures
+    };
+    const Stats& LastFrame() const { return last; }
+
+private:
+    struct GpuTexture {
+        std::weak_ptr<Texture> source;
+        unsigned name = 0;
+        std::uint64_t version = 0;
+        std::size_t bytes = 0;
+    };
+    unsigned Bind(const TexturePtr& texture);
+    void Flush();
+    void ReleaseDeadTextures();
+
+    GlPrograms programs;
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    Affine2 projection{};
+    DrawList list;
+    std::vector<SpriteVertex> vertices;
+    std::vector<SpriteVertex> scratch;
+    TexturePtr batchTexture;
+    const Material* batchMaterial = nullptr;
+    std::unordered_map<std::uint64_t, GpuTexture> gpu;
+    std::size_t gpuBytes = 0;
+    int framesSinceSweep = 0;
+    Stats frame{}, last{};
+};
+
+} // namespace Quildor::Engine
