@@ -389,6 +389,29 @@ TEST(MatchClone, EqualAndIndependent) {
     EXPECT_NE(clone.Hash(), h);
 }
 
+TEST(MatchClone, OfAMatchInPlayStepsApartAndAlike) {
+    Match source(12345, Deck0, Deck1);
+    const std::vector<PlayInput> plays = {PlayInput(0, 4, 3, 10),
+                                          PlayInput(1, 3, 4, 21)}; // kasa-obake, kappa
+    source.Step(plays);
+    for (int i = 0; i < 260; ++i) source.Step();
+    ASSERT_GT(source.Entities.size(), 6u);
+
+    const std::uint64_t before = source.Hash();
+    Match clone = source.Clone();
+    EXPECT_EQ(clone.Hash(), before);
+    std::vector<std::uint64_t> cloneHashes;
+    for (int i = 0; i < 10; ++i) cloneHashes.push_back((clone.Step(), clone.Hash()));
+    EXPECT_EQ(source.Hash(), before);
+    EXPECT_EQ(source.Tick, clone.Tick - 10);
+
+    // Stepped alike, the source follows the clone's path: nothing the rules read was left behind.
+    for (int i = 0; i < 10; ++i) {
+        source.Step();
+        EXPECT_EQ(source.Hash(), cloneHashes[static_cast<std::size_t>(i)]) << "step " << i;
+    }
+}
+
 TEST(MatchLookup, GetCaptainGuardAndPockets) {
     Match m(5, Deck0, Deck1);
     EXPECT_EQ(m.Get(0), nullptr);
