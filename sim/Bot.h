@@ -32,6 +32,9 @@ public:
     static std::int64_t Score(const Match& m, int me);
 
 private:
+    // Lets the unit tests reach the private rules (candidate cells, saving, threat) one at a time.
+    friend struct BotTestAccess;
+
     struct Point {
         int X = 0;
         int Y = 0;
