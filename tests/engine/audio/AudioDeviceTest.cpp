@@ -1,0 +1,104 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Quildor::Engine {
+namespace {
+
+// Sets SDL's audio driver for one test and puts the previous value back.
+class DriverScope {
+public:
+    explicit DriverScope(const char* driver) {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous = old;
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~DriverScope() {
+        if (previous.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    }
+
+private:
+    std::string previous;
+};
+
+struct LogCapture {
+    LogCapture() {
+        previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogCapture() { SetLogSink(previous); }
+    std::vector<std::string> lines;
+    LogSink previous;
+};
+
+ClipPtr Beep() {
+    auto clip = std::make_shared<AudioClip>();
+    clip->Samples.assign(2000, 0.25f);
+    return clip;
+}
+
+bool ClockPasses(const AudioDevice& device, double seconds) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device.Clock() < seconds) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The headless driver runs the callback like a sound card would: the clock moves in rendered
+// frames, and clips handed over are let go on this thread once the mixer is done with them.
+TEST(AudioDevice, DummyDriverRunsTheMixerClock) {
+    DriverScope driver("dummy");
+    LogCapture log;
+    AudioDevice device;
+    ASSERT_TRUE(device.HasDevice());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Quildor audio: dummy device at 22050 Hz");
+
+    auto clip = Beep();
+    std::weak_ptr<const AudioClip> watch = clip;
+    device.PlayOnce(clip, 0.5f);
+    device.MusicStart(0, clip, true, 0.3f, device.Clock() + 0.05);
+    device.MusicVolume(0, 0.1f);
+    device.MusicStop(0);
+    const double start = device.Clock();
+    EXPECT_TRUE(ClockPasses(device, start + 0.2));
+    clip.reset();
+    EXPECT_FALSE(watch.expired()) << "the device holds every clip it handed over";
+    // Handing over another clip lets go of those the mixer no longer uses.
+    device.PlayOnce(Beep(), 0.5f);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(AudioDevice, WithoutASoundDeviceItIsSilentAndTheClockStillRuns) {
+    DriverScope driver("no-such-driver");
+    LogCapture log;
+    AudioDevice device;
+    EXPECT_FALSE(device.HasDevice());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("Quildor audio: no sound device (", 0), 0u) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("), playing silence"), std::string::npos) << log.lines[0];
+
+    auto clip = Beep();
+    device.PlayOnce(clip, 1);
+    device.MusicStart(1, clip, false, 1, 0);
+    device.MusicVolume(1, 0.5f);
+    device.MusicStop(1);
+    EXPECT_EQ(clip.use_count(), 1) << "nothing is kept without a device";
+    const double start = device.Clock();
+    EXPECT_TRUE(ClockPasses(device, start + 0.02));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+} // namespace
+} // namespace Quildor::Engine
