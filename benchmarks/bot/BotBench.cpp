@@ -1,0 +1,79 @@
+// How long the practice bot thinks, and how long a whole bot-against-bot match takes. A decision
+// must stay well inside the bot's thinking period of half a second.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "sim/Bot.h"
+#include "sim/BotSettings.h"
+#include "sim/Match.h"
+#include "sim/MatchRunner.h"
+
+namespace {
+
+using namespace Quildor::Sim;
+
+constexpr std::array<std::string_view, 8> Ids0{"oni",        "kappa",  "yosuzume", "bakeneko",
+                                               "kasa-obake", "tsutsu", "hanabi",   "hitodama"};
+constexpr std::array<std::string_view, 8> Ids1{"nurikabe",  "kitsune",     "chochin-obake", "kamaitachi",
+                                               "yuki-onna", "taiko-tower", "kaze",          "uchiage"};
+
+// The most crowded position on one of seat 0's thinking ticks in the regular time of a
+// bot-against-bot match, with seat 0 given full energy so that every hand card has candidates.
+Match BusyPosition() {
+    const std::vector<int> deck0 = MatchRunner::Deck(Ids0);
+    const std::vector<int> deck1 = MatchRunner::Deck(Ids1);
+    Match m(1, deck0, deck1);
+    Bot bots[2] = {Bot(0, 1), Bot(1, 1)};
+    Match busiest = m.Clone();
+    std::vector<PlayInput> plays;
+    while (!m.Ended && m.Tick < Match::RegularTicks) {
+        if (m.Tick % 10 == 0 && m.Entities.size() > busiest.Entities.size()) busiest = m.Clone();
+        plays.clear();
+        for (Bot& bot : bots) {
+            if (auto play = bot.Decide(m); play && !m.CheckPlay(*play)) plays.push_back(*play);
+        }
+        m.Step(plays);
+    }
+    busiest.Players[0].Energy = Match::MaxEnergy;
+    return busiest;
+}
+
+void Decide(benchmark::State& state, const BotSettings& settings) {
+    const Match m = BusyPosition();
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        Bot bot(0, seed++, settings);
+        benchmark::DoNotOptimize(bot.Decide(m));
+    }
+    state.counters["entities"] = static_cast<double>(m.Entities.size());
+}
+
+void BM_DecideDefault(benchmark::State& state) {
+    Decide(state, BotSettings::Default());
+}
+void BM_DecidePracticeTop(benchmark::State& state) {
+    Decide(state, BotSettings::Practice(2));
+}
+
+void BM_BotMatch(benchmark::State& state) {
+    const std::vector<int> deck0 = MatchRunner::Deck(Ids0);
+    const std::vector<int> deck1 = MatchRunner::Deck(Ids1);
+    const auto seed = static_cast<std::uint32_t>(state.range(0));
+    int ticks = 0;
+    for (auto _ : state) {
+        const MatchResult r = MatchRunner::Play(seed, deck0, deck1);
+        ticks = r.Ticks;
+        benchmark::DoNotOptimize(r.Checkpoints.back());
+    }
+    state.counters["ticks"] = ticks;
+}
+
+} // namespace
+
+BENCHMARK(BM_DecideDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecidePracticeTop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotMatch)->Arg(1)->Arg(7)->Arg(20261122)->Unit(benchmark::kMillisecond);
