@@ -31,9 +31,9 @@ namespace {
 
 using Cell = std::pair<int, int>;
 
-constexpr int BakeZori = 0, Kamaitachi = 1, Yosuzume = 2, Kappa = 3, KasaObake = 4, Oni = 5, Bakeneko = 7,
-              Nurikabe = 9, Gashadokuro = 16, TaikoTower = 17, Tsutsu = 18, Yatai = 19, Hanabi = 20,
-              Kaze = 21, Hitodama = 22, Uchiage = 23, Skull = 24;
+constexpr int BakeZori = 0, Kappa = 3, KasaObake = 4, Oni = 5, Bakeneko = 7, Nurikabe = 9, Gashadokuro = 16,
+              TaikoTower = 17, Tsutsu = 18, Yatai = 19, Hanabi = 20, Kaze = 21, Hitodama = 22, Uchiage = 23,
+              Skull = 24;
 
 const std::array<int, 8> Deck0{0, 1, 3, 4, 17, 6, 20, 2};
 const std::array<int, 8> Deck1{5, 3, 2, 11, 9, 18, 20, 21};
