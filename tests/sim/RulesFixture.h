@@ -39,7 +39,8 @@ inline Match EmptyBoard() {
     return m;
 }
 
-// Puts a unit or building of `id` on the board, ready to act (no deployment time).
+// Puts a unit or building of `id` on the board, ready to act (no deployment time). A new match
+// reserves room for dozens of entities, so references from earlier calls stay valid in a test.
 inline Entity& Place(Match& m, const char* id, int owner, int x, int y) {
     return MatchRules::Spawn(m, Card(id), owner, x, y, 0);
 }
