@@ -404,7 +404,7 @@ TEST(BotThreatTest, ZoneEdgesAndNearestTower) {
     // Of two enemies, the one nearer to any of the bot's towers; a dead one does not count.
     Match m = NewMatch();
     Place(m, Oni, 1, 3000, 8000, 0);
-    const int far = Place(m, Kappa, 1, 9000, 14000).Id;
+    Place(m, Kappa, 1, 9000, 14000);
     const int nearer = Place(m, Kappa, 1, 15000, 10000).Id;
     Bot bot(0, 1);
     ASSERT_NE(BotTestAccess::MainThreat(bot, m), nullptr);
@@ -414,7 +414,6 @@ TEST(BotThreatTest, ZoneEdgesAndNearestTower) {
     const int first = Place(tie, Kappa, 1, 3500, 10000).Id;
     Place(tie, Kappa, 1, 14500, 10000);
     EXPECT_EQ(BotTestAccess::MainThreat(bot, tie)->Id, first);
-    (void)far;
 }
 
 TEST(BotSavingTest, WaitsForTheBigCardThenGivesUp) {
