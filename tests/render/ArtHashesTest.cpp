@@ -1,0 +1,42 @@
+#include "render/ArtKit.h"
+
+#include "engine/gfx/NullAssetLoader.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace Quildor::Arena {
+namespace {
+
+// Every picture painted in code must match the committed list: a change to a recipe, to the
+// painter's coverage or blending, or to the byte conversion shows here as a changed line.
+TEST(ArtHashes, CodeMadePicturesMatchTheGoldenList) {
+    std::ifstream in(QUILDOR_SOURCE_DIR "/tests/golden/art-hashes.txt");
+    ASSERT_TRUE(in) << "tests/golden/art-hashes.txt is missing";
+    std::map<std::string, std::string> golden;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string name, size, hash;
+        words >> name >> size >> hash;
+        golden[name] = size + " " + hash;
+    }
+
+    Engine::NullAssetLoader none;
+    ArtKit kit(none);
+    std::map<std::string, std::string> made;
+    for (const auto& [name, texture] : kit.CodeMadePictures()) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016" PRIx64, texture->ContentHash());
+        made[name] = std::to_string(texture->Width()) + "x" + std::to_string(texture->Height()) + " " + hash;
+    }
+    for (const auto& [name, value] : made) EXPECT_EQ(golden[name], value) << name;
+    for (const auto& [name, value] : golden) EXPECT_TRUE(made.count(name)) << name << " is no longer made";
+}
+
+} // namespace
+} // namespace Quildor::Arena

@@ -1,0 +1,37 @@
+// Writes every picture the art kit paints in code as DIR/<name>.png, and prints each picture's
+// size and content hash (the lines of tests/golden/art-hashes.txt).
+#include "engine/gfx/NullAssetLoader.h"
+#include "engine/gfx/PngFile.h"
+#include "render/ArtKit.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: artdump DIR\n");
+        return 2;
+    }
+    std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "Quildor artdump: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    Quildor::Engine::NullAssetLoader noAssets;
+    Quildor::Arena::ArtKit kit(noAssets);
+    int failures = 0;
+    for (const auto& [name, texture] : kit.CodeMadePictures()) {
+        std::string error;
+        if (!Quildor::Engine::PngFile::Write(dir / (name + ".png"), *texture, error)) {
+            std::fprintf(stderr, "Quildor artdump: %s: %s\n", name.c_str(), error.c_str());
+            ++failures;
+        }
+        std::printf("%s %dx%d %016" PRIx64 "\n", name.c_str(), texture->Width(), texture->Height(),
+                    texture->ContentHash());
+    }
+    return failures == 0 ? 0 : 1;
+}
