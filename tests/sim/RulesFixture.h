@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/Cards.h"
+#include "sim/IntMath.h"
 #include "sim/Match.h"
 #include "sim/MatchRules.h"
 #include "sim/SimEvent.h"
