@@ -16,6 +16,7 @@
 #include "sim/Projectile.h"
 #include "sim/Rng.h"
 #include "sim/SimEvent.h"
+#include "sim/Targets.h"
 #include "sim/TimePhase.h"
 
 namespace Quildor::Sim {
@@ -79,6 +80,21 @@ public:
     const std::vector<SimEvent>& Step(std::span<const PlayInput> inputs = {});
     // Why the play is not legal now, or nothing when it is.
     std::optional<std::string_view> CheckPlay(const PlayInput& input) const;
+    // How fast energy refills in the current tick: 1, 2 from DoubleFrom, 3 from TripleFrom.
+    int EnergyRate() const;
+    // Offset of unit i of a group of n, seen from seat 0 (positive oy is forward for seat 0).
+    static void Formation(int n, int i, int& ox, int& oy);
+    // Creates one unit or building of the card, clamped onto the board, and reports it. The
+    // reference lasts until the entity list next changes. std::invalid_argument for an index
+    // outside the table or a spell.
+    Entity& Spawn(int cardIndex, int owner, int x, int y, int deployTicks);
+    // Whether an attacker with this mask can hit t.
+    static bool Hits(Targets mask, const Entity& t);
+    // Whether e may take t as its target now: alive, an enemy, in e's mask, and not a melee
+    // attacker against a unit in a canal jump.
+    static bool CanTarget(const Entity& e, const Entity* t);
+    // Whether t is within e's attack reach, edge to edge.
+    static bool InRange(const Entity& e, const Entity& t);
 
 private:
     explicit Match(std::uint32_t seed); // an empty shell for Clone

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "sim/Arena.h"
 #include "sim/Cards.h"
@@ -50,6 +52,32 @@ std::optional<std::string_view> Match::CheckPlay(const PlayInput& input) const {
         }
     }
     return std::nullopt;
+}
+
+int Match::EnergyRate() const {
+    return MatchRules::EnergyRate(*this);
+}
+
+void Match::Formation(int n, int i, int& ox, int& oy) {
+    MatchRules::Formation(n, i, ox, oy);
+}
+
+Entity& Match::Spawn(int cardIndex, int owner, int x, int y, int deployTicks) {
+    if (cardIndex < 0 || cardIndex >= Cards::Count || !Cards::Get(cardIndex).Unit)
+        throw std::invalid_argument("Card " + std::to_string(cardIndex) + " is not a unit or building");
+    return MatchRules::Spawn(*this, cardIndex, owner, x, y, deployTicks);
+}
+
+bool Match::Hits(Targets mask, const Entity& t) {
+    return MatchRules::Hits(mask, t);
+}
+
+bool Match::CanTarget(const Entity& e, const Entity* t) {
+    return MatchRules::CanTarget(e, t);
+}
+
+bool Match::InRange(const Entity& e, const Entity& t) {
+    return MatchRules::InRange(e, t);
 }
 
 bool MatchRules::TryPlay(Match& m, const PlayInput& input) {

@@ -1,5 +1,6 @@
 #include <climits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,24 @@ TEST(TickLoopPlays, FormationOffsets) {
         EXPECT_EQ(ox, c.ox) << c.n << "/" << c.i;
         EXPECT_EQ(oy, c.oy) << c.n << "/" << c.i;
     }
+}
+
+TEST(TickLoopPlays, SpawnMakesOnlyUnitsAndBuildingsOnTheBoard) {
+    Match m = EmptyBoard();
+    EXPECT_THROW(m.Spawn(Card("hanabi"), 0, 9000, 9000, 0), std::invalid_argument);
+    EXPECT_THROW(m.Spawn(-1, 0, 9000, 9000, 0), std::invalid_argument);
+    EXPECT_THROW(m.Spawn(Cards::Count, 0, 9000, 9000, 0), std::invalid_argument);
+    EXPECT_TRUE(m.Entities.empty());
+    // Clamped so that the whole body lies on the board; the lane follows the clamped x.
+    const Entity& stall = m.Spawn(Card("yatai"), 1, 20000, -5, 4);
+    EXPECT_EQ(stall.Kind, EntityKind::Building);
+    EXPECT_EQ(stall.X, 17000);
+    EXPECT_EQ(stall.Y, 1000);
+    EXPECT_EQ(stall.Lane, 1);
+    EXPECT_EQ(stall.LifeTicks, 800);
+    EXPECT_EQ(stall.SpawnTimer, 140);
+    EXPECT_EQ(stall.DeployTicks, 4);
+    EXPECT_EQ(m.Events().back(), (SimEvent{EventKind::Spawned, 0, stall.Id, Card("yatai")}));
 }
 
 TEST(TickLoopPlays, PlayedUnitFirstActsTwentyTicksLater) {
