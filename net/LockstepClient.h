@@ -6,11 +6,11 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "net/LockstepClientUpcoming.h"
 #include "sim/EndReason.h"
 #include "sim/Match.h"
 #include "sim/PlayInput.h"
@@ -41,7 +41,7 @@ public:
     std::optional<std::string> HashLine() const;
 
     // Every buffered play, tick by tick, in arrival order within a tick; evaluated lazily.
-    auto Upcoming() const { return pending | std::views::values | std::views::join; }
+    LockstepClientUpcoming Upcoming() const { return LockstepClientUpcoming(pending); }
 
     // The local match, shared so that a holder keeps a match the next start or resume replaces.
     const std::shared_ptr<Sim::Match>& Match() const { return match; }
@@ -115,7 +115,7 @@ private:
     std::int64_t pongMs = -1;
     bool hasLooks = false;
     // Plays the server published, by the tick they take effect; an entry only for ticks with plays.
-    std::map<int, std::vector<PlayInput>> pending;
+    LockstepClientUpcoming::Buffer pending;
 };
 
 } // namespace Quildor::Sim::Net
