@@ -21,6 +21,10 @@ public:
         bool Hidden = false;
         bool Resizable = false;
         bool VSync = false;
+        // A framebuffer with its own alpha channel. Nothing the game draws needs one (screenshots
+        // are opaque), and blending into three channels is cheaper where pixels are filled in
+        // software.
+        bool Alpha = false;
     };
 
     // The window, or null with the reason in error.

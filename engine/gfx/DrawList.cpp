@@ -8,9 +8,7 @@ void DrawList::Collect(const Scene& scene) {
     items.clear();
     for (size_t i = 0; i < scene.RootCount(); ++i) Visit(scene.Root(i), Affine2::Identity());
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.renderer->SortingOrder != b.renderer->SortingOrder)
-            return a.renderer->SortingOrder < b.renderer->SortingOrder;
-        return a.renderer->Serial() < b.renderer->Serial();
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
 }
 
@@ -18,7 +16,7 @@ void DrawList::Visit(const SceneObject& o, const Affine2& parent) {
     if (!o.ActiveSelf() || o.Destroyed()) return;
     Affine2 world = parent * o.LocalMatrix();
     if (const SpriteRenderer* r = o.Renderer(); r && r->Enabled && r->GetSprite())
-        items.push_back({r, world});
+        items.push_back({r->SortingOrder, r->Serial(), r, world});
     for (size_t i = 0; i < o.ChildCount(); ++i) Visit(o.Child(i), world);
 }
 

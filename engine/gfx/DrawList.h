@@ -2,11 +2,14 @@
 #include "engine/gfx/Affine2.h"
 #include "engine/gfx/Scene.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include <cstdint>
 #include <vector>
 
 namespace Quildor::Engine {
 
 struct DrawItem {
+    int order;
+    std::uint64_t serial;
     const SpriteRenderer* renderer;
     Affine2 world;
 };

@@ -72,9 +72,17 @@ void GlRenderer::Render(const Scene& scene, const Camera& camera) {
     list.Collect(scene);
     for (const DrawItem& item : list.Items()) {
         const SpriteRenderer& r = *item.renderer;
+        const TexturePtr& texture = r.GetSprite()->GetTexture();
+        const Material& material = r.EffectiveMaterial();
+        if (r.Mode == DrawMode::Simple && Continues(texture, material) &&
+            vertices.size() + 4 <= MaxBatchQuads * 4) {
+            // The common case: one quad straight into the open batch.
+            SpriteMesh::Append(r, item.world, vertices);
+            continue;
+        }
         scratch.clear();
         SpriteMesh::Append(r, item.world, scratch);
-        Submit(r.GetSprite()->GetTexture(), r.EffectiveMaterial(), scratch.data(), scratch.size());
+        Submit(texture, material, scratch.data(), scratch.size());
     }
     End();
 }
@@ -120,6 +128,11 @@ void GlRenderer::Submit(const TexturePtr& texture, const Material& material, con
         v += take;
         count -= take;
     }
+}
+
+bool GlRenderer::Continues(const TexturePtr& texture, const Material& material) const {
+    return batchTexture == texture && batchMaterial && batchMaterial->Kind() == material.Kind() &&
+           (material.Kind() != BlendKind::Outline || batchMaterial == &material);
 }
 
 void GlRenderer::End() {

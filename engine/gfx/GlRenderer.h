@@ -62,6 +62,7 @@ private:
         std::uint64_t version = 0;
         std::size_t bytes = 0;
     };
+    bool Continues(const TexturePtr& texture, const Material& material) const;
     unsigned Bind(const TexturePtr& texture);
     void Flush();
     void ReleaseDeadTextures();
