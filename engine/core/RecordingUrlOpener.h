@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/UrlOpener.h"
+
+#include <string>
+#include <vector>
+
+namespace Quildor::Engine {
+
+// An opener for tests: keeps every address it accepts instead of starting a browser, and refuses
+// what the system opener refuses.
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool Open(std::string_view url) override {
+        if (!IsOpenableUrl(url)) return false;
+        Opened.emplace_back(url);
+        return true;
+    }
+
+    std::vector<std::string> Opened;
+};
+
+} // namespace Quildor::Engine

@@ -1,0 +1,129 @@
+#include "engine/core/CredentialStore.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace Quildor::Engine {
+namespace {
+
+class CredentialStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quildor-credentials-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    void TearDown() override {
+        SetLogSink(previous);
+        std::filesystem::remove_all(root);
+    }
+
+    static unsigned Mode(const std::filesystem::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 0777;
+    }
+
+    std::filesystem::path root;
+    std::vector<std::string> lines;
+    LogSink previous;
+};
+
+TEST_F(CredentialStoreTest, SecretsAreKeptPrivatelyUnderTheirNames) {
+    const std::filesystem::path folder = root / "state" / "quildor";
+    const std::string name = "acct:http://127.0.0.1:5080:secret";
+    {
+        CredentialStore store(folder);
+        EXPECT_FALSE(store.Read(name));
+        ASSERT_TRUE(store.Store(name, "s3cr3t-value"));
+        ASSERT_TRUE(store.Store("acct:https://other:443:secret", "second"));
+    }
+    EXPECT_EQ(Mode(folder / "credentials.json"), 0600u);
+    EXPECT_EQ(Mode(folder), 0700u);
+    // The name stays inside the file: the folder holds one file whatever the names are.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"credentials.json"});
+
+    CredentialStore reloaded(folder);
+    EXPECT_EQ(reloaded.Read(name), "s3cr3t-value");
+    EXPECT_EQ(reloaded.Read("acct:https://other:443:secret"), "second");
+    ASSERT_TRUE(reloaded.Delete(name));
+    EXPECT_FALSE(CredentialStore(folder).Read(name));
+    EXPECT_EQ(CredentialStore(folder).Read("acct:https://other:443:secret"), "second");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+}
+
+TEST_F(CredentialStoreTest, TheModeHoldsWhateverTheUmask) {
+    const mode_t old = ::umask(0);
+    CredentialStore store(root);
+    const bool stored = store.Store("n", "v");
+    ::umask(old);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Mode(store.File()), 0600u);
+}
+
+TEST_F(CredentialStoreTest, AFileOthersCanReadIsMadePrivate) {
+    {
+        std::ofstream out(root / "credentials.json");
+        out << R"({"n": "v"})";
+    }
+    ::chmod((root / "credentials.json").c_str(), 0644);
+    CredentialStore store(root);
+    EXPECT_EQ(store.Read("n"), "v");
+    EXPECT_EQ(Mode(root / "credentials.json"), 0600u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("Quildor credentials: "));
+}
+
+TEST_F(CredentialStoreTest, FailuresAreLoggedWithoutTheSecret) {
+    {
+        std::ofstream out(root / "blocker");
+        out << "x";
+    }
+    CredentialStore store(root / "blocker" / "quildor");
+    EXPECT_FALSE(store.Store("acct:x:secret", "hunter2-secret"));
+    EXPECT_EQ(store.Read("acct:x:secret"), "hunter2-secret"); // kept in memory for this run
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("Quildor credentials: ")) << line;
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+    }
+}
+
+TEST_F(CredentialStoreTest, AnUnreadableFileIsSetAside) {
+    {
+        std::ofstream out(root / "credentials.json");
+        out << "garbage";
+    }
+    CredentialStore store(root);
+    EXPECT_FALSE(store.Read("n"));
+    EXPECT_TRUE(std::filesystem::exists(root / "credentials.json.bad"));
+    ASSERT_TRUE(store.Store("n", "v"));
+    EXPECT_EQ(CredentialStore(root).Read("n"), "v");
+}
+
+TEST_F(CredentialStoreTest, DefaultFolderFollowsXdgStateHome) {
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string keep = saved ? saved : "";
+    ::setenv("XDG_STATE_HOME", "/tmp/xdg-state", 1);
+    EXPECT_EQ(CredentialStore::DefaultFolder(), std::filesystem::path("/tmp/xdg-state/quildor"));
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(CredentialStore::DefaultFolder().parent_path(),
+              std::filesystem::path(std::getenv("HOME")) / ".local/state");
+    if (saved) ::setenv("XDG_STATE_HOME", keep.c_str(), 1);
+}
+
+} // namespace
+} // namespace Quildor::Engine
