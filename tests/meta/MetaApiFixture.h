@@ -1,0 +1,138 @@
+#pragma once
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/net/HttpHost.h"
+#include "meta/MetaApi.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/MetaService.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Quildor::Arena {
+
+// A meta-game client talking over real HTTP to the loopback server's meta-game routes, with its
+// stores in a temporary folder, a clock the test moves, and every log line kept.
+class MetaApiFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousSink = Engine::SetLogSink([this](std::string_view line) {
+            std::lock_guard lock(logMutex);
+            logLines.emplace_back(line);
+        });
+        std::string pattern = (std::filesystem::temp_directory_path() / "quildor-meta-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        server = std::make_unique<Quildor::Test::LoopbackServer>();
+        server->SetHttpHandler(service.Handler());
+        Restart();
+        api->SetServer(PlayUrl());
+    }
+
+    void TearDown() override {
+        api.reset();
+        server.reset();
+        Engine::SetLogSink(previousSink);
+        std::filesystem::remove_all(root);
+    }
+
+    // A new client on the same stores, as after restarting the game; it has no server yet.
+    void Restart() {
+        api.reset();
+        settings = std::make_unique<Engine::SettingsStore>(root / "config");
+        credentials = std::make_unique<Engine::CredentialStore>(root / "state");
+        MetaApi::Options options;
+        options.Timeout = std::chrono::milliseconds(3000);
+        options.Clock = [this] { return clock; };
+        options.DeviceModel = "Test Rig";
+        api = std::make_unique<MetaApi>(http, *settings, *credentials, options);
+        changedToken =
+            api->SubscribeChanged([this](const ProfileView& p) { events.push_back("changed " + p.id); });
+    }
+
+    // Runs the HTTP host until every request (and those their callbacks start) has finished.
+    void Settle() { ASSERT_TRUE(http.RunUntilIdle(std::chrono::seconds(10))); }
+
+    std::string Port() const { return std::to_string(server->Port()); }
+    std::string PlayUrl() const { return "ws://127.0.0.1:" + Port() + "/play"; }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + Port(); }
+
+    // Signs in as the service's standing guest and forgets the requests that took.
+    void SignInAsGuest() {
+        bool ok = false;
+        api->SignIn([&](bool result) { ok = result; });
+        Settle();
+        ASSERT_TRUE(ok);
+        service.ClearRequests();
+        events.clear();
+    }
+
+    // Stores an account for the current base, as an earlier run would have.
+    void StoreAccount(const std::string& id, const std::string& secret) {
+        const std::string prefix = "acct:" + BaseUrl() + ":";
+        settings->SetString(prefix + "id", id);
+        ASSERT_TRUE(settings->Save());
+        ASSERT_TRUE(credentials->Store(prefix + "secret", secret));
+        Restart();
+        api->SetServer(PlayUrl());
+    }
+
+    static std::string ReadFile(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::vector<std::string> LogLines() {
+        std::lock_guard lock(logMutex);
+        return logLines;
+    }
+
+    // A port on 127.0.0.1 that nothing listens on.
+    static uint16_t ClosedPort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        ::close(fd);
+        return ntohs(address.sin_port);
+    }
+
+    static Quildor::Test::HttpReply Reply(int status, std::string body, int delayMs = 0) {
+        return Quildor::Test::HttpReply{status, std::move(body), "application/json", delayMs};
+    }
+
+    Quildor::Test::MetaService service;
+    std::unique_ptr<Quildor::Test::LoopbackServer> server;
+    Engine::HttpHost http;
+    std::filesystem::path root;
+    std::unique_ptr<Engine::SettingsStore> settings;
+    std::unique_ptr<Engine::CredentialStore> credentials;
+    double clock = 1000;
+    std::unique_ptr<MetaApi> api;
+    int changedToken = 0;
+    // What happened, in order: "changed <profile id>" from the Changed event, and whatever the
+    // tests' callbacks add.
+    std::vector<std::string> events;
+
+private:
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+    Engine::LogSink previousSink;
+};
+
+} // namespace Quildor::Arena
