@@ -206,6 +206,9 @@ struct WebSocket::Impl {
         socket.expires_after(HandshakeTimeout);
         socket.async_connect(endpoints, [this, &ws, endpoint, c](beast::error_code ec, const tcp::endpoint&) {
             if (ec) return c->Finish(ec, "connect");
+            // Lines are small and latency-bound: send each at once rather than waiting to coalesce.
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
             if constexpr (std::is_same_v<Stream, SecureStream>) {
                 beast::get_lowest_layer(ws).expires_after(HandshakeTimeout);
                 ws.next_layer().async_handshake(

@@ -450,6 +450,8 @@ void ServerState::Accept() {
             if (!Stopped.load() && Acceptor.is_open()) Accept();
             return;
         }
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         if (Live.size() >= Options.MaxConnections) {
             beast::error_code ignored;
             socket.close(ignored);
