@@ -1,8 +1,40 @@
 #include "engine/app/GlWindow.h"
 
 #include <SDL.h>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+// The GL driver's libraries stay loaded once a context has been made: SDL unloads them with the
+// last window, and loading them again for every window costs time. Kept resident, their
+// allocations made once per process also stay attributable, so a leak checker can be told to
+// ignore them (below) instead of reporting addresses in unloaded code.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libEGL\nleak:libGLX\nleak:libGLESv2\nleak:libGLdispatch\nleak:libLLVM\n"
+           "leak:libgallium\nleak:libglapi\n";
+}
 
 namespace Quildor::Engine {
+namespace {
+
+bool IsDriverLibrary(const char* path) {
+    for (const char* part :
+         {"_dri.so", "libEGL", "libGLX", "libGLESv2", "libGLdispatch", "libLLVM", "libgallium", "libglapi"})
+        if (std::strstr(path, part)) return true;
+    return false;
+}
+
+void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name && IsDriverLibrary(info->dlpi_name))
+                if (void* h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
 
 std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& error) {
     auto w = std::make_unique<GlWindow>(Key{});
@@ -34,6 +66,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& er
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window, w->context);
+    KeepDriverLoaded();
     SDL_GL_SetSwapInterval(options.VSync ? 1 : 0);
     return w;
 }
