@@ -13,7 +13,11 @@ namespace {
 
 bool CheckName(std::string_view name) {
     if (IsSafeAssetName(name)) return true;
-    Log("Quildor assets: refused the unsafe resource name \"" + std::string(name.substr(0, 80)) + "\"");
+    // The name may come from a server or a profile: shown shortened, control and non-ASCII bytes
+    // masked, so it cannot forge log lines.
+    std::string shown;
+    for (char c : name.substr(0, 80)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+    Log("Quildor assets: refused the unsafe resource name \"" + shown + "\"");
     return false;
 }
 
@@ -146,6 +150,12 @@ std::optional<std::string> FolderAssetLoader::LoadText(std::string_view name) {
     if (!text) text = ReadSmallFile(root / (key + ".json"), MaxTextBytes);
     texts.emplace(key, text);
     return text;
+}
+
+void FolderAssetLoader::ReleaseUnused() {
+    // Sprites first: a sprite held only here still holds its texture.
+    std::erase_if(sprites, [](const auto& e) { return e.second && e.second.use_count() == 1; });
+    std::erase_if(textures, [](const auto& e) { return e.second && e.second.use_count() == 1; });
 }
 
 MaterialPtr FolderAssetLoader::LoadMaterial(std::string_view shaderName) {

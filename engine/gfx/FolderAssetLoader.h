@@ -28,6 +28,7 @@ public:
     TexturePtr LoadTexture(std::string_view name) override;
     std::optional<std::string> LoadText(std::string_view name) override;
     MaterialPtr LoadMaterial(std::string_view shaderName) override;
+    void ReleaseUnused() override;
 
     // The names of the shaders built into the renderer and their kinds.
     static std::optional<BlendKind> BuiltInShader(std::string_view shaderName);

@@ -20,6 +20,9 @@ public:
     virtual std::optional<std::string> LoadText(std::string_view name) = 0;
     // A material made from a named shader; its IsSupported says whether the device runs it.
     virtual MaterialPtr LoadMaterial(std::string_view shaderName) = 0;
+    // Forgets the loaded pictures that nothing outside the loader holds any more, so that their
+    // memory goes; a later request loads them again. Names known to be missing stay missing.
+    virtual void ReleaseUnused() {}
 };
 
 } // namespace Quildor::Engine

@@ -80,13 +80,34 @@ TEST_F(AssetFolder, MissingNamesAreRememberedAndUnsafeNamesRefused) {
     WritePng("Ui/late", 2, 2); // appears after the first look: the answer stays "missing"
     EXPECT_EQ(loader.LoadSprite("Ui/late"), nullptr);
 
-    for (const char* bad : {"../secret", "/etc/passwd", "Ui//x", "Ui/a b", ""}) {
+    for (const char* bad :
+         {"../secret", "/etc/passwd", "Ui//x", "Ui/a b", "", "Ui/x\nQuildor online: forged"}) {
         EXPECT_EQ(loader.LoadSprite(bad), nullptr) << bad;
         EXPECT_EQ(loader.LoadTexture(bad), nullptr) << bad;
         EXPECT_FALSE(loader.LoadText(bad)) << bad;
     }
     EXPECT_FALSE(logged.empty());
-    for (const auto& line : logged) EXPECT_EQ(line.rfind("Quildor assets: ", 0), 0u) << line;
+    for (const auto& line : logged) {
+        EXPECT_EQ(line.rfind("Quildor assets: ", 0), 0u) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+}
+
+TEST_F(AssetFolder, ReleaseUnusedDropsOnlyWhatNobodyHolds) {
+    WritePng("kept", 2, 2);
+    WritePng("dropped", 2, 2);
+    FolderAssetLoader loader(root);
+    SpritePtr kept = loader.LoadSprite("kept");
+    std::weak_ptr<const Sprite> dropped = loader.LoadSprite("dropped");
+    std::weak_ptr<Texture> droppedTexture = dropped.lock()->GetTexture();
+    EXPECT_EQ(loader.LoadSprite("missing"), nullptr);
+    loader.ReleaseUnused();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_TRUE(droppedTexture.expired());
+    EXPECT_EQ(loader.LoadSprite("kept"), kept); // still the same object
+    WritePng("missing", 2, 2);
+    EXPECT_EQ(loader.LoadSprite("missing"), nullptr);
+    EXPECT_NE(loader.LoadSprite("dropped"), nullptr); // read again on request
 }
 
 TEST_F(AssetFolder, CorruptPictureIsLoggedAndAnsweredAsMissing) {
