@@ -204,10 +204,4 @@ void MatchRules::Wake(Match& m, Entity* captain) {
     Emit(m, EventKind::CaptainAwake, captain->Id, captain->Owner);
 }
 
-bool MatchRules::Hits(Targets mask, const Entity& t) {
-    if (HasAny(mask, Targets::BuildingsOnly)) return t.IsBuilding();
-    if (t.IsBuilding() || t.Layer() == Layer::Ground) return HasAny(mask, Targets::Ground);
-    return HasAny(mask, Targets::Air);
-}
-
 } // namespace Quildor::Sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace Quildor::Sim {
@@ -10,8 +11,10 @@ struct IntMath {
     // Floor of the square root, bit by bit (no table, no floating point); 0 for n <= 0.
     static constexpr std::int64_t Sqrt(std::int64_t n) {
         if (n <= 0) return 0;
-        std::int64_t bit = std::int64_t{1} << 62;
-        while (bit > n) bit /= 4;
+        // The largest power of four not above n: where dividing 2^62 by four until it is not above
+        // n would stop, found from the top bit at once.
+        const int top = 63 - std::countl_zero(static_cast<std::uint64_t>(n));
+        std::int64_t bit = std::int64_t{1} << (top & ~1);
         std::int64_t res = 0;
         while (bit != 0) {
             if (n >= res + bit) {

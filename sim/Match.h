@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/CollisionBody.h"
 #include "sim/EndReason.h"
 #include "sim/Entity.h"
 #include "sim/EventKind.h"
@@ -105,6 +106,8 @@ private:
 
     std::uint32_t seed = 0;
     std::vector<SimEvent> events;
+    // Scratch room of the collision pass, kept from step to step so that stepping does not allocate.
+    std::vector<CollisionBody> bodies;
 
     // The tick loop's helpers work on the match's private state.
     friend struct MatchRules;

@@ -52,7 +52,11 @@ struct MatchRules {
     static void Slow(Match& m, Entity& t, int percent, int ticks);
     static void Push(Match& m, Entity& t, int fromX, int fromY, int distance);
     static void Wake(Match& m, Entity* captain);
-    static bool Hits(Targets mask, const Entity& t);
+    static bool Hits(Targets mask, const Entity& t) {
+        if (HasAny(mask, Targets::BuildingsOnly)) return t.IsBuilding();
+        if (t.IsBuilding() || t.Layer() == Layer::Ground) return HasAny(mask, Targets::Ground);
+        return HasAny(mask, Targets::Air);
+    }
 
     // Projectiles and spells.
     static void UpdateProjectiles(Match& m);
@@ -65,9 +69,14 @@ struct MatchRules {
     static void Think(Match& m, Entity& e);
     static Entity* FindTarget(Match& m, const Entity& e);
     static Entity* LaneTower(Match& m, const Entity& e);
-    static bool CanTarget(const Entity& e, const Entity* t);
+    static bool CanTarget(const Entity& e, const Entity* t) {
+        if (t == nullptr || t->Hp <= 0 || t->Owner == e.Owner || !Hits(e.Stats->Targets, *t)) return false;
+        return !(t->InCanalJump() && IsMelee(e));
+    }
     static bool InRange(const Entity& e, const Entity& t);
-    static bool IsMelee(const Entity& e);
+    static bool IsMelee(const Entity& e) {
+        return e.Kind == EntityKind::Unit && e.Stats->ProjectileSpeed == 0 && e.Stats->Range < 3000;
+    }
     static bool TryPounce(Match& m, Entity& e, const Entity& t);
 
     // Movement.

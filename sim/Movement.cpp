@@ -177,33 +177,38 @@ void MatchRules::AdvanceJump(Match& m, Entity& e) {
 }
 
 void MatchRules::ResolveCollisions(Match& m) {
-    const std::size_t n = m.Entities.size();
+    // Only living bodies that are not jumping collide, and neither changes during the pass, so
+    // they are gathered once; positions are written back as each pair moves them.
+    std::vector<CollisionBody>& bodies = m.bodies;
+    bodies.clear();
+    for (std::size_t i = 0; i < m.Entities.size(); ++i) {
+        const Entity& e = m.Entities[i];
+        if (e.Hp <= 0 || e.Jumping()) continue;
+        const int mass = e.Stats->Mass < 2 ? 1 : e.Stats->Mass;
+        bodies.push_back(
+            {static_cast<int>(i), e.X, e.Y, RadiusOf(e), mass, e.Kind == EntityKind::Unit, e.Layer()});
+    }
+    const std::size_t n = bodies.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Entity& a = m.Entities[i];
-        if (a.Hp <= 0 || a.Jumping()) continue;
+        CollisionBody& a = bodies[i];
         for (std::size_t j = i + 1; j < n; ++j) {
-            Entity& b = m.Entities[j];
-            if (b.Hp <= 0 || b.Jumping()) continue;
-            const bool aUnit = a.Kind == EntityKind::Unit;
-            const bool bUnit = b.Kind == EntityKind::Unit;
-            if (!aUnit && !bUnit) continue;
-            if (a.Layer() != b.Layer()) continue;
+            CollisionBody& b = bodies[j];
+            if ((!a.Unit && !b.Unit) || a.Layer != b.Layer) continue;
             const int dx = b.X - a.X;
             const int dy = b.Y - a.Y;
-            const std::int64_t sum = std::int64_t{RadiusOf(a)} + RadiusOf(b);
+            const int sum = a.Radius + b.Radius;
+            if (dx >= sum || -dx >= sum || dy >= sum || -dy >= sum) continue; // too far on one axis alone
             const std::int64_t d2 = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
-            if (d2 >= sum * sum) continue;
+            if (d2 >= std::int64_t{sum} * sum) continue;
             const int overlap = static_cast<int>(sum - IntMath::Sqrt(d2));
             const int dirX = d2 == 0 ? 1 : dx;
             const int dirY = d2 == 0 ? 0 : dy;
+            // Two units share the overlap by mass; against a building or tower the unit takes it all.
             int shareA = 0;
-            if (aUnit && bUnit) {
-                const int ma = std::max(1, a.Stats->Mass < 2 ? 1 : a.Stats->Mass);
-                const int mb = std::max(1, b.Stats->Mass < 2 ? 1 : b.Stats->Mass);
-                shareA = overlap * mb / (ma + mb);
-            } else if (aUnit) {
+            if (a.Unit && b.Unit)
+                shareA = overlap * b.Mass / (a.Mass + b.Mass);
+            else if (a.Unit)
                 shareA = overlap;
-            }
             const int shareB = overlap - shareA;
             int ox = 0;
             int oy = 0;
@@ -211,11 +216,17 @@ void MatchRules::ResolveCollisions(Match& m) {
                 IntMath::Scale(-dirX, -dirY, shareA, ox, oy);
                 a.X += ox;
                 a.Y += oy;
+                Entity& e = m.Entities[static_cast<std::size_t>(a.Index)];
+                e.X = a.X;
+                e.Y = a.Y;
             }
             if (shareB > 0) {
                 IntMath::Scale(dirX, dirY, shareB, ox, oy);
                 b.X += ox;
                 b.Y += oy;
+                Entity& e = m.Entities[static_cast<std::size_t>(b.Index)];
+                e.X = b.X;
+                e.Y = b.Y;
             }
         }
     }

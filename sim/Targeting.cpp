@@ -34,32 +34,24 @@ void MatchRules::Think(Match& m, Entity& e) {
     if (!TryPounce(m, e, *t)) Move(m, e, *t);
 }
 
-bool MatchRules::CanTarget(const Entity& e, const Entity* t) {
-    if (t == nullptr || t->Hp <= 0 || t->Owner == e.Owner || !Hits(e.Stats->Targets, *t)) return false;
-    return !(t->InCanalJump() && IsMelee(e));
-}
-
-bool MatchRules::IsMelee(const Entity& e) {
-    return e.Kind == EntityKind::Unit && e.Stats->ProjectileSpeed == 0 && e.Stats->Range < 3000;
-}
-
 bool MatchRules::InRange(const Entity& e, const Entity& t) {
     const std::int64_t reach = std::int64_t{e.Stats->Range} + e.Stats->Radius + t.Stats->Radius;
     return reach * reach >= IntMath::DistSq(e.X, e.Y, t.X, t.Y);
 }
 
 Entity* MatchRules::FindTarget(Match& m, const Entity& e) {
-    // The nearest edge within sight; the first in list order wins a tie.
+    // The nearest edge within sight; the first in list order wins a tie. The root is taken only
+    // for a body that can still win: floor(sqrt(d2)) - r < limit exactly when d2 < (limit + r)^2.
     Entity* best = nullptr;
     std::int64_t bestGap = 0;
     const std::int64_t sight = e.Stats->Sight;
     for (Entity& p : m.Entities) {
-        if (!CanTarget(e, &p)) continue;
-        // floor(sqrt(d2)) - r > sight exactly when d2 >= (sight + r + 1)^2: skip the root for the far.
+        if (p.Hp <= 0 || p.Owner == e.Owner) continue;
+        const std::int64_t r = p.Stats->Radius;
         const std::int64_t d2 = IntMath::DistSq(e.X, e.Y, p.X, p.Y);
-        const std::int64_t limit = sight + p.Stats->Radius + 1;
-        if (limit > 0 && d2 >= limit * limit) continue;
-        const std::int64_t gap = IntMath::Sqrt(d2) - p.Stats->Radius;
+        const std::int64_t bound = (best == nullptr ? sight + 1 : bestGap) + r; // gap must be below this - r
+        if (bound <= 0 || d2 >= bound * bound || !CanTarget(e, &p)) continue;
+        const std::int64_t gap = IntMath::Sqrt(d2) - r;
         if (gap > sight) continue;
         if (best == nullptr || gap < bestGap) {
             best = &p;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/Arena.h"
+#include "sim/Decks.h"
 #include "sim/Status.h"
 #include "sim/TimedInput.h"
 #include "tests/sim/RulesFixture.h"
@@ -221,6 +222,56 @@ TEST(MatchScripts, ReplayOfTheLogIsIdentical) {
     EXPECT_EQ(events, out.events);
 }
 
+TEST(MatchScripts, RandomPlaysEndWhereTheyAlwaysHave) {
+    // Pinned results of whole matches with random decks and random legal plays: any change to the
+    // order of operations, a draw or a rounding shows here (and in the match server's hashes).
+    struct Case {
+        std::uint32_t seed;
+        const char* hash;
+        int tick, winner;
+        EndReason reason;
+    };
+    const Case cases[] = {
+        {3, "34c9d7234f09ca4a", 4003, 1, EndReason::OvertimeTower},
+        {5, "50679dea71329b83", 2037, 0, EndReason::CaptainDestroyed},
+        {7, "1497692b0c50952d", 3600, 0, EndReason::MoreCrowns},
+        {8, "642ab035607d4b6e", 4087, 0, EndReason::CaptainDestroyed},
+    };
+    for (const Case& c : cases) {
+        Rng rng(c.seed * 77);
+        const auto d0 = Decks::Random(rng);
+        const auto d1 = Decks::Random(rng);
+        Match m(c.seed, d0, d1);
+        std::vector<PlayInput> plays;
+        while (!m.Ended) {
+            plays.clear();
+            // One draw per statement: the order of a call's arguments is up to the compiler.
+            for (int s = 0; s < 2; ++s) {
+                if (rng.Below(10) != 0) continue;
+                const int slot = rng.Below(4);
+                const int cx = rng.Below(18);
+                const int cy = s == 0 ? rng.Below(15) : 17 + rng.Below(15);
+                const PlayInput p(
+                    s, m.Players[static_cast<std::size_t>(s)].Hand[static_cast<std::size_t>(slot)], cx, cy);
+                if (!m.CheckPlay(p)) plays.push_back(p);
+            }
+            if (rng.Below(50) == 0) {
+                PlayInput junk;
+                junk.Player = static_cast<int>(rng.Next());
+                junk.Card = static_cast<int>(rng.Next());
+                junk.CellX = static_cast<int>(rng.Next());
+                junk.CellY = static_cast<int>(rng.Next());
+                plays.push_back(junk);
+            }
+            m.Step(plays);
+        }
+        EXPECT_EQ(Hex(m.Hash()), c.hash) << "seed " << c.seed;
+        EXPECT_EQ(m.Tick, c.tick) << "seed " << c.seed;
+        EXPECT_EQ(m.Winner, c.winner) << "seed " << c.seed;
+        EXPECT_EQ(m.EndReason, c.reason) << "seed " << c.seed;
+    }
+}
+
 TEST(MatchScripts, CloneMidMatchStepsAlike) {
     Match m = NewMatch();
     std::vector<Scripted> players = {{0, 1, 8}, {1, 1, 8}};
@@ -286,7 +337,11 @@ TEST(MatchScripts, GarbagePlaysNeverBreakAMatch) {
             auto pick = [&] {
                 return rng.Below(3) == 0 ? static_cast<int>(rng.Next()) : extremes[rng.Below(11)];
             };
-            PlayInput p(pick(), pick(), pick(), pick());
+            PlayInput p;
+            p.Player = pick();
+            p.Card = pick();
+            p.CellX = pick();
+            p.CellY = pick();
             if (!m.CheckPlay(p)) p.Player = 7; // keep only refused plays in this run
             plays.push_back(p);
         }
