@@ -1,7 +1,7 @@
 // Milliseconds per frame of the sprite renderer against SDL's own 2D renderer, both drawing the
-// same tinted, rotated 64-pixel sprites into a 1080 by 1920 offscreen surface on this machine.
-// Each frame turns every sprite, draws the whole set and reads one pixel back so that the
-// frame's drawing has really finished before the clock stops.
+// same tinted, rotated 64-pixel sprites (and, for contrast, 16-pixel ones) into a 1080 by 1920
+// offscreen surface on this machine. Each frame turns every sprite, draws the whole set and reads
+// one pixel back so that the frame's drawing has really finished before the clock stops.
 #include "engine/app/GlWindow.h"
 #include "engine/gfx/GlRenderer.h"
 
@@ -88,10 +88,12 @@ void BM_QuildorRenderer(benchmark::State& state) {
     camera.OrthographicSize = ScreenH / 2.0f;
     camera.Position = {ScreenW / 2.0f, ScreenH / 2.0f, -10};
     auto places = Placements(static_cast<int>(state.range(0)));
+    const float drawn = static_cast<float>(state.range(1));
     std::vector<SceneObject*> objects;
     for (const auto& p : places) {
         auto& o = scene.Create("unit");
         o.SetLocalPosition({p.x, p.y, 0});
+        o.SetLocalScale({drawn / SpritePx, drawn / SpritePx, 1});
         auto& r = o.AddSpriteRenderer();
         r.SetSprite(sprite);
         r.Tint = p.tint;
@@ -147,6 +149,7 @@ void BM_SdlRenderer(benchmark::State& state) {
         return;
     }
     auto places = Placements(static_cast<int>(state.range(0)));
+    const float drawn = static_cast<float>(state.range(1));
     // The same drawing order as the sorted scene: farther rows first.
     std::stable_sort(places.begin(), places.end(), [](const Placement& a, const Placement& b) {
         return -static_cast<int>(a.y) < -static_cast<int>(b.y);
@@ -160,7 +163,7 @@ void BM_SdlRenderer(benchmark::State& state) {
             SDL_SetTextureColorMod(sdl.texture, ToByte(p.tint.r), ToByte(p.tint.g), ToByte(p.tint.b));
             SDL_SetTextureAlphaMod(sdl.texture, ToByte(p.tint.a));
             // SDL's y runs down and its angles clockwise: the same placement mirrored, same work.
-            SDL_FRect dst{p.x - SpritePx / 2.0f, ScreenH - p.y - SpritePx / 2.0f, SpritePx, SpritePx};
+            SDL_FRect dst{p.x - drawn / 2, ScreenH - p.y - drawn / 2, drawn, drawn};
             double degrees = -(p.angle + p.spin * t) * 57.29578;
             SDL_RenderCopyExF(sdl.renderer, sdl.texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
         }
@@ -172,7 +175,14 @@ void BM_SdlRenderer(benchmark::State& state) {
     state.SetLabel("SDL_Renderer " + sdl.name);
 }
 
-BENCHMARK(BM_QuildorRenderer)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SdlRenderer)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: sprite count, drawn size in pixels. The 64-pixel runs are the measure; the 16-pixel
+// runs show the case where filling pixels no longer hides the cost of submitting the sprites.
+void Cases(benchmark::internal::Benchmark* b) {
+    for (int size : {64, 16})
+        for (int n : {500, 2000, 10000}) b->Args({n, size});
+    b->ArgNames({"sprites", "px"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_QuildorRenderer)->Apply(Cases);
+BENCHMARK(BM_SdlRenderer)->Apply(Cases);
 
 } // namespace
