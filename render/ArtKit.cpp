@@ -138,7 +138,13 @@ std::vector<std::pair<std::string, TexturePtr>> ArtKit::CodeMadePictures() {
             {"wing", Wing()},
             {"shine-band", ShineBand()},
             {"edge-shade", EdgeShade()},
-            {"glow-bar", GlowBar()}};
+            {"glow-bar", GlowBar()},
+            {"tower-captain-blue", Tower(true, true)->GetTexture()},
+            {"tower-captain-red", Tower(true, false)->GetTexture()},
+            {"tower-guard-blue", Tower(false, true)->GetTexture()},
+            {"tower-guard-red", Tower(false, false)->GetTexture()},
+            {"ruin-captain", Rubble(true, true)->GetTexture()},
+            {"ruin-guard", Rubble(false, true)->GetTexture()}};
 }
 
 } // namespace Quildor::Arena

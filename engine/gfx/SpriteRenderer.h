@@ -23,10 +23,10 @@ public:
 
     const SpritePtr& GetSprite() const { return sprite; }
     void SetSprite(SpritePtr s) { sprite = std::move(s); }
-    // Null means the default sprite material.
+    // The default sprite material until another is set; setting null restores it.
     const MaterialPtr& GetMaterial() const { return material; }
-    void SetMaterial(MaterialPtr m) { material = std::move(m); }
-    const Material& EffectiveMaterial() const { return material ? *material : *Material::Default(); }
+    void SetMaterial(MaterialPtr m) { material = m ? std::move(m) : Material::Default(); }
+    const Material& EffectiveMaterial() const { return *material; }
 
     Color Tint = Color::White();
     bool FlipX = false;
@@ -46,7 +46,7 @@ public:
 private:
     SceneObject* owner;
     SpritePtr sprite;
-    MaterialPtr material;
+    MaterialPtr material = Material::Default();
     Vec2 size{};
     std::uint64_t serial;
 };

@@ -109,6 +109,10 @@ TEST(DrawList, SortsByOrderThenCreationAndSkipsHiddenObjects) {
     gone.Object().Destroy();
     scene.Create("no-sprite").AddSpriteRenderer();
 
+    EXPECT_EQ(a.GetMaterial(), Material::Default());
+    a.SetMaterial(nullptr);
+    EXPECT_EQ(a.GetMaterial(), Material::Default());
+
     DrawList list;
     list.Collect(scene);
     std::vector<const SpriteRenderer*> got;
