@@ -80,7 +80,7 @@ struct WebSocket::Impl {
     WebSocketOptions Options;
     asio::io_context Io;
     asio::executor_work_guard<asio::io_context::executor_type> Work;
-    ssl::context Tls{ssl::context::tls_client};
+    ssl::context Tls{ssl::context::tls_client}; // set up by the first secure Connect
     std::string TlsProblem; // why the trusted certificates could not be set up, if they could not
     tcp::resolver Resolver;
     std::unique_ptr<PlainStream> Plain;
@@ -91,7 +91,6 @@ struct WebSocket::Impl {
 
     explicit Impl(WebSocketOptions options)
         : Options(std::move(options)), Work(asio::make_work_guard(Io)), Resolver(Io) {
-        SetUpTls();
         Thread = std::thread([this] {
             for (;;) {
                 try {
@@ -113,6 +112,8 @@ struct WebSocket::Impl {
         Thread.join();
     }
 
+    // Reading the system's store takes tens of milliseconds, so it happens on the socket's thread,
+    // and only for a secure connection.
     void SetUpTls() {
         beast::error_code ec;
         Tls.set_verify_mode(ssl::verify_peer, ec);
@@ -166,6 +167,7 @@ struct WebSocket::Impl {
         if (Aborted.load()) return c->Finish(asio::error::operation_aborted, "connect");
         if (Plain || Secure) return c->Finish(asio::error::already_connected, "connect");
         if (endpoint.Secure) {
+            SetUpTls();
             if (!TlsProblem.empty())
                 return c->Finish(asio::error::invalid_argument, "TLS", 0, false, TlsProblem);
             Secure = std::make_unique<SecureStream>(Io, Tls);

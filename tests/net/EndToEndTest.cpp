@@ -17,6 +17,7 @@
 #include "sim/Decks.h"
 #include "sim/MatchRunner.h"
 #include "tests/support/MatchServer.h"
+#include "tests/support/TestCertificate.h"
 
 namespace Quildor {
 namespace {
@@ -30,16 +31,16 @@ using Clock = std::chrono::steady_clock;
 // across reconnects, a Bot choosing the seat's plays.
 class BotPlayer {
 public:
-    BotPlayer(std::string url, std::string name, std::vector<int> deck)
-        : url(std::move(url)), name(std::move(name)), deck(std::move(deck)),
-          net(std::make_unique<NetClient>(this->url)) {}
+    BotPlayer(std::string url, Arena::NetClientOptions options, std::string name, std::vector<int> deck)
+        : url(std::move(url)), options(std::move(options)), name(std::move(name)), deck(std::move(deck)),
+          net(std::make_unique<NetClient>(this->url, this->options)) {}
 
     void Frame() {
         if (!net) {
             if (reconnectAt && Clock::now() >= *reconnectAt) {
                 reconnectAt.reset();
                 joinSent = false;
-                net = std::make_unique<NetClient>(url);
+                net = std::make_unique<NetClient>(url, options);
             }
             return;
         }
@@ -98,6 +99,7 @@ private:
     }
 
     std::string url;
+    Arena::NetClientOptions options;
     std::string name;
     std::vector<int> deck;
     std::unique_ptr<NetClient> net;
@@ -123,14 +125,27 @@ std::vector<int> BotDeck(int level, int index) {
     return Sim::MatchRunner::Deck(Sim::Decks::BotDecks[level][index]);
 }
 
-TEST(EndToEndTest, TwoClientsPlayAWholeMatchThroughADropAndARejoin) {
+class EndToEndTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EndToEndTest, TwoClientsPlayAWholeMatchThroughADropAndARejoin) {
+    // Over "wss" too, with a certificate made for the test and its authority trusted.
+    std::optional<Quildor::Test::TempFolder> folder;
+    Quildor::Test::LoopbackOptions loopback;
+    Arena::NetClientOptions clientOptions;
+    if (GetParam()) {
+        auto certificate = Quildor::Test::TestCertificate::Make();
+        folder.emplace();
+        clientOptions.CaFile = folder->Write("ca.pem", certificate.CaPem).string();
+        loopback.CertificatePem = certificate.ServerCertificatePem;
+        loopback.PrivateKeyPem = certificate.ServerKeyPem;
+    }
     Quildor::Test::MatchServerOptions options;
     options.Speed = 100; // 2000 ticks a second
     options.Faults.DropAtTick = 300;
     options.Faults.DropSeat = 0;
-    Quildor::Test::MatchServer server(options);
-    BotPlayer aoi(server.PlayUrl(), "Aoi", BotDeck(0, 0));
-    BotPlayer ren(server.PlayUrl(), "Ren", BotDeck(1, 1));
+    Quildor::Test::MatchServer server(options, loopback);
+    BotPlayer aoi(server.PlayUrl(), clientOptions, "Aoi", BotDeck(0, 0));
+    BotPlayer ren(server.PlayUrl(), clientOptions, "Ren", BotDeck(1, 1));
 
     ASSERT_TRUE(RunUntil({&aoi, &ren}, [&] { return aoi.Finished() && ren.Finished(); }));
     auto report = server.Matches();
@@ -170,6 +185,9 @@ TEST(EndToEndTest, TwoClientsPlayAWholeMatchThroughADropAndARejoin) {
     EXPECT_FALSE(stayed.Lockstep.OpponentAway());
     EXPECT_EQ(std::count(dropped.Verbs.begin(), dropped.Verbs.end(), "resume"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, EndToEndTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Secure" : "Plain"; });
 
 } // namespace
 } // namespace Quildor

@@ -159,6 +159,19 @@ TEST(WebSocketTest, AbortBeforeConnectMakesConnectFail) {
     EXPECT_FALSE(ws.IsOpen());
 }
 
+TEST(WebSocketTest, TheLoopbackServerStopsByItselfWhenItsLifetimeIsOver) {
+    LoopbackOptions options;
+    options.Lifetime = std::chrono::milliseconds(300);
+    LoopbackServer server(options);
+    WebSocket ws;
+    ws.Connect(At(server), {});
+    std::vector<char> buffer(64);
+    // The server cuts the connection at the end of its lifetime; the wait ends with a failure.
+    EXPECT_THROW(ws.Receive(buffer, {}), WebSocketError);
+    WebSocket late;
+    EXPECT_THROW(late.Connect(At(server), {}), WebSocketError);
+}
+
 class SecureWebSocketTest : public ::testing::Test {
 protected:
     Quildor::Test::TempFolder folder;
