@@ -16,14 +16,14 @@ struct IntMath {
         const int top = 63 - std::countl_zero(static_cast<std::uint64_t>(n));
         std::int64_t bit = std::int64_t{1} << (top & ~1);
         std::int64_t res = 0;
+        // Written without a branch on the data (every value is non-negative, so the halvings are
+        // shifts): the comparison is unpredictable and this runs several times per body per tick.
         while (bit != 0) {
-            if (n >= res + bit) {
-                n -= res + bit;
-                res = res / 2 + bit;
-            } else {
-                res /= 2;
-            }
-            bit /= 4;
+            const std::int64_t trial = res + bit;
+            const bool fits = n >= trial;
+            n -= fits ? trial : 0;
+            res = (res >> 1) + (fits ? bit : 0);
+            bit >>= 2;
         }
         return res;
     }

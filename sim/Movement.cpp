@@ -104,7 +104,7 @@ bool MatchRules::SteerAround(const Match& m, const Entity& e, const Entity& targ
     const Entity* obstacle = nullptr;
     std::int64_t nearest = 0;
     for (const Entity& o : m.Entities) {
-        if (o.Hp <= 0 || o.Id == target.Id || !o.IsBuilding()) continue;
+        if (!o.IsBuilding() || o.Hp <= 0 || o.Id == target.Id) continue;
         const std::int64_t fx = std::int64_t{o.X} - e.X;
         const std::int64_t fy = std::int64_t{o.Y} - e.Y;
         const std::int64_t along = (vx * fx + vy * fy) / len;
@@ -181,6 +181,7 @@ void MatchRules::ResolveCollisions(Match& m) {
     // they are gathered once; positions are written back as each pair moves them.
     std::vector<CollisionBody>& bodies = m.bodies;
     bodies.clear();
+    bodies.reserve(m.Entities.size()); // once per match (or clone), not once per growth
     for (std::size_t i = 0; i < m.Entities.size(); ++i) {
         const Entity& e = m.Entities[i];
         if (e.Hp <= 0 || e.Jumping()) continue;
