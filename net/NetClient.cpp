@@ -81,15 +81,21 @@ void NetClient::ReceiveTask(std::string url) {
         open.store(true, std::memory_order_release);
         std::vector<char> buffer(ReceiveBufferBytes);
         std::string message;
+        bool closedByServer = false;
         while (ws.IsOpen() && !stop.stop_requested()) {
             auto frame = ws.Receive(buffer, stop);
-            if (frame.Close) break;
+            if (frame.Close) {
+                closedByServer = true;
+                break;
+            }
             message.append(buffer.data(), frame.Bytes);
             if (frame.Last) {
                 inbox.Add(std::move(message));
                 message.clear();
             }
         }
+        // Leaving the loop any other way means an abort or a stop slipped in between two receives.
+        if (!closedByServer) error = "the connection was aborted";
     } catch (const std::exception& e) {
         error = e.what();
     }
