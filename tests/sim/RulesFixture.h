@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "sim/Cards.h"
 #include "sim/IntMath.h"
 #include "sim/Match.h"
@@ -46,11 +48,14 @@ inline Entity& Place(Match& m, const char* id, int owner, int x, int y) {
     return MatchRules::Spawn(m, Card(id), owner, x, y, 0);
 }
 
-// The entity with this id; fails the test by returning a dummy when it is gone.
+// The entity with this id; when it is gone the test fails and a blank stand-in is returned.
 inline Entity& ById(Match& m, int id) {
     static Entity none;
     Entity* e = m.Get(id);
-    return e != nullptr ? *e : none;
+    if (e != nullptr) return *e;
+    ADD_FAILURE() << "no entity " << id;
+    none = Entity{};
+    return none;
 }
 
 // Gives the seat a hand holding `card` in slot 0 and the energy to play it.
