@@ -206,6 +206,16 @@ TEST_F(Offscreen, ChangedTexturesAreUploadedAgainAndBatchesShareDrawCalls) {
     EXPECT_EQ(renderer->LastFrame().DrawCalls, 3);
 }
 
+TEST_F(Offscreen, DriverMemoryOfDroppedTexturesIsGivenBack) {
+    auto& r = Put(Sprite::Whole(std::make_shared<Texture>(32, 32), {0, 0}, 1), 0, 0);
+    for (int frame = 0; frame < 130; ++frame) Draw(); // earlier tests' textures are swept first
+    std::size_t held = renderer->LastFrame().TextureBytes;
+    EXPECT_GE(held, 32u * 32u * 4u);
+    r.SetSprite(nullptr); // the last reference to the texture goes
+    for (int frame = 0; frame < 130; ++frame) Draw();
+    EXPECT_EQ(renderer->LastFrame().TextureBytes, held - 32u * 32u * 4u);
+}
+
 TEST_F(Offscreen, ScreenshotIsThePngOfTheFramebuffer) {
     Put(Square(), 0, 0, 0, {5, 3}).Tint = {0, 1, 0, 1};
     camera.Background = {0.2f, 0.4f, 0.6f, 1};
