@@ -113,9 +113,9 @@ void MetaApi::StartDeviceSignIn(std::function<void(std::optional<DeviceStart>)> 
                 return;
             }
             if (start->url.empty()) {
-                start->url = *base + "/link.html?code=" + Engine::PercentEncode(start->userCode);
+                start->url = base.value_or("") + "/link.html?code=" + Engine::PercentEncode(start->userCode);
             } else if (start->url.front() == '/') {
-                start->url = *base + start->url;
+                start->url = base.value_or("") + start->url;
             } else {
                 // The page is opened in the player's browser: only a web address will do.
                 const auto page = Engine::Uri::TryParse(start->url);

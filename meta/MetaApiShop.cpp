@@ -79,9 +79,9 @@ void MetaApi::Order(std::string pack,
             // own host: a path with a single leading "/", and nothing that reads as another host.
             bool onService = false;
             if (order && order->checkout.starts_with('/') && !order->checkout.starts_with("//")) {
-                checkout = *base + order->checkout;
+                checkout = base.value_or("") + order->checkout;
                 const auto page = Engine::Uri::TryParse(checkout);
-                const auto service = Engine::Uri::TryParse(*base);
+                const auto service = Engine::Uri::TryParse(base.value_or(""));
                 onService = page && service && page->Host == service->Host && page->Port == service->Port;
             }
             if (!onService) {

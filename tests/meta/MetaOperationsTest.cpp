@@ -216,16 +216,16 @@ TEST_F(MetaApiFixture, RepliesThatAreNotTheExpectedJsonFailOnceWithTheNotUnderst
     SignInAsGuest();
     // Empty, not JSON, cut short, the other kind of JSON value, and an object whose keys each
     // operation knows but with values of the wrong kind.
-    const char* bodies[] = {"", "<html>oops</html>", "{\"cut", "[1,2]",
-                            R"({"id":5,"name":5,"coins":"x","profile":5,"pass":5,"loot":5,"order":5,)"
-                            R"("deviceCode":5,"status":5})"};
+    const std::string wrongKinds = R"({"id":5,"name":5,"coins":"x","profile":5,"pass":5,"loot":5,"order":5,)"
+                                   R"("deviceCode":5,"status":5})";
+    const std::string bodies[] = {"", "<html>oops</html>", "{\"cut", "[1,2]", wrongKinds};
     for (const Operation& op : Operations) {
         const bool array = std::string_view(op.route) == "GET /api/odds" ||
                            std::string_view(op.route) == "GET /api/shop" ||
                            std::string_view(op.route) == "GET /api/catalog";
-        for (const char* body : bodies) {
+        for (const std::string& body : bodies) {
             // The odds, shop and catalogue replies are arrays; an object is what they do not expect.
-            const std::string text = array && std::string_view(body) == "[1,2]" ? "{\"items\":[]}" : body;
+            const std::string text = array && body == "[1,2]" ? "{\"items\":[]}" : body;
             service.ReplyOnce(op.route, Reply(200, text));
             int calls = 0;
             bool result = true;
