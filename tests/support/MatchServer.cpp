@@ -17,6 +17,7 @@ namespace {
 
 constexpr int TicksPerCall = 200; // at most this many ticks are published per timer call
 constexpr auto Period = std::chrono::milliseconds(5);
+constexpr std::size_t MaxPlaysPerTick = 64; // a flooding client is refused, not buffered without end
 
 void Note(const std::string& what) {
     Engine::Log("Quildor matchserver: " + what);
@@ -158,7 +159,10 @@ void MatchServer::OnLine(const LineSessionPtr& s, const std::string& line) {
             if (g.Over) return Refuse(c, "denied " + std::to_string(seq) + " match_over");
             const Sim::PlayInput play(c.SeatIndex, Wire::Int(w.at(2)), Wire::Int(w.at(3)),
                                       Wire::Int(w.at(4)));
-            g.Pending[g.Next + options.Delay].push_back(play);
+            auto& due = g.Pending[g.Next + options.Delay];
+            if (due.size() >= MaxPlaysPerTick)
+                return Refuse(c, "denied " + std::to_string(seq) + " too_many_plays");
+            due.push_back(play);
             ++g.Seats[c.SeatIndex].Report.Plays;
         } else if (verb == "hash") {
             Game& g = *c.In;
