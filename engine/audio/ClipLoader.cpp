@@ -4,6 +4,7 @@
 #include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sndfile.h>
@@ -17,6 +18,8 @@ namespace {
 constexpr int MaxChannels = 16;
 constexpr int MaxRate = 384000;
 constexpr double MaxSeconds = 20 * 60;
+constexpr sf_count_t BlockFrames = 4096;
+constexpr std::size_t ReserveFrames = std::size_t{1} << 22;
 
 struct FileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -38,19 +41,28 @@ ClipPtr DecodeClipFile(const std::filesystem::path& file) {
     if (info.frames <= 0) return Refuse(file, "no audio");
     if (static_cast<double>(info.frames) > MaxSeconds * info.samplerate) return Refuse(file, "too long");
 
+    // Read in blocks rather than trusting the header's length: a few bytes of FLAC or OGG can claim
+    // twenty minutes of many channels, which would be gigabytes allocated up front. What is kept
+    // grows only with the audio the file really holds.
     const auto channels = static_cast<std::size_t>(info.channels);
-    std::vector<float> interleaved(static_cast<std::size_t>(info.frames) * channels);
-    const sf_count_t got = sf_readf_float(in.get(), interleaved.data(), info.frames);
-    if (got <= 0) return Refuse(file, sf_strerror(in.get()));
-
-    std::vector<float> mono(static_cast<std::size_t>(got));
-    for (std::size_t i = 0; i < mono.size(); ++i) {
-        float sum = 0;
-        for (std::size_t c = 0; c < channels; ++c) sum += interleaved[i * channels + c];
-        // A float file may carry NaN or infinities; one would silence the whole mix.
-        const float v = sum / static_cast<float>(channels);
-        mono[i] = std::isfinite(v) ? v : 0.0f;
+    const auto maxFrames = static_cast<std::size_t>(MaxSeconds * info.samplerate);
+    std::vector<float> block(static_cast<std::size_t>(BlockFrames) * channels);
+    std::vector<float> mono;
+    mono.reserve(std::min(static_cast<std::size_t>(info.frames), ReserveFrames));
+    for (;;) {
+        const sf_count_t got = sf_readf_float(in.get(), block.data(), BlockFrames);
+        if (got <= 0) break;
+        const auto frames = static_cast<std::size_t>(got);
+        if (mono.size() + frames > maxFrames) return Refuse(file, "too long");
+        for (std::size_t i = 0; i < frames; ++i) {
+            float sum = 0;
+            for (std::size_t c = 0; c < channels; ++c) sum += block[i * channels + c];
+            // A float file may carry NaN or infinities; one would silence the whole mix.
+            const float v = sum / static_cast<float>(channels);
+            mono.push_back(std::isfinite(v) ? v : 0.0f);
+        }
     }
+    if (mono.empty()) return Refuse(file, sf_strerror(in.get()));
 
     auto clip = std::make_shared<AudioClip>();
     clip->Name = file.stem().string();

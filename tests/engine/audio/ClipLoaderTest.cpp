@@ -5,8 +5,10 @@
 #include "tests/sound/SoundFiles.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -103,6 +105,47 @@ TEST(ClipLoader, AbsentUnsafeOrBrokenFilesGiveNothing) {
         ASSERT_EQ(log.lines.size(), 1u) << name;
         EXPECT_EQ(log.lines[0].rfind("Quildor audio: cannot read ", 0), 0u) << log.lines[0];
     }
+}
+
+// Rewrites the total-samples field of a FLAC file's stream info (the low 36 bits of the eight
+// bytes at offset 18, right after "fLaC", the block header and the block and frame sizes).
+void OverstateFlacLength(const std::filesystem::path& path, std::uint64_t totalFrames) {
+    std::vector<char> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 26u);
+    ASSERT_EQ(std::string(bytes.data(), 4), "fLaC");
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[18 + static_cast<std::size_t>(i)]);
+    constexpr std::uint64_t Low36 = (std::uint64_t{1} << 36) - 1;
+    v = (v & ~Low36) | (totalFrames & Low36);
+    for (int i = 7; i >= 0; --i, v >>= 8)
+        bytes[18 + static_cast<std::size_t>(i)] = static_cast<char>(v & 0xFF);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(ClipLoader, AHeaderThatOverstatesItsLengthCostsOnlyWhatTheFileHolds) {
+    SoundTest::TempAssets assets;
+    // A few kilobytes whose header claims twenty minutes of eight channels at 384 kHz: taken at its
+    // word that would be almost fifteen gigabytes of samples.
+    constexpr int Rate = 384000, Channels = 8, Frames = 1000;
+    const auto path = assets.File("Sfx/liar.flac");
+    SoundTest::WriteSound(path, Flac, Rate, Channels, Constant(Frames, Channels, 0.25f));
+    OverstateFlacLength(path, std::uint64_t{20 * 60} * Rate);
+    SF_INFO info{};
+    SNDFILE* probe = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_TRUE(probe);
+    sf_close(probe);
+    ASSERT_EQ(info.frames, sf_count_t{20 * 60} * Rate) << "the fixture must really overstate its length";
+
+    const ClipPtr clip = LoadClip("Sfx/liar");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Length(), static_cast<std::size_t>(std::llround(Frames * 22050.0 / Rate)));
+    EXPECT_NEAR(clip->Samples[clip->Length() / 2], 0.25f, 0.01f);
 }
 
 TEST(ClipLoader, NonFiniteSamplesBecomeSilence) {
