@@ -412,6 +412,233 @@ TEST(CombatHits, AreaShapes) {
     EXPECT_EQ(impact[0], (SimEvent{EventKind::Impact, 0, tanuki.Id, Card("tanuki"), 1800, 9000, 10000}));
 }
 
+TEST(CombatStatuses, SlowKeepsTheStrongerWhileActiveAndTheLonger) {
+    struct Case {
+        const char* name;
+        int ticksBefore, percentBefore;
+        int percent, ticks;
+        int ticksAfter, percentAfter;
+    };
+    const Case cases[] = {
+        {"fresh", 0, 0, 35, 40, 40, 35},
+        {"stronger_active_kept", 10, 50, 35, 40, 40, 50},
+        {"longer_active_kept", 60, 20, 35, 40, 60, 35},
+        {"expired_strength_forgotten", 0, 50, 35, 40, 40, 35},
+    };
+    for (const Case& c : cases) {
+        Match m = EmptyBoard();
+        Entity& t = Place(m, "kamaitachi", 1, 9000, 12000);
+        t.SlowTicks = c.ticksBefore;
+        t.SlowPercent = c.percentBefore;
+        const std::size_t before = m.Events().size(); // after the spawn's own event
+        MatchRules::Slow(m, t, c.percent, c.ticks);
+        EXPECT_EQ(t.SlowTicks, c.ticksAfter) << c.name;
+        EXPECT_EQ(t.SlowPercent, c.percentAfter) << c.name;
+        // The event reports the duration of this slow, not the one left on the target.
+        ASSERT_EQ(m.Events().size(), before + 1) << c.name;
+        EXPECT_EQ(m.Events()[before],
+                  (SimEvent{EventKind::StatusApplied, 0, t.Id, static_cast<int>(Status::Slow), c.ticks}))
+            << c.name;
+    }
+}
+
+TEST(CombatStatuses, HitOneDamageThenStatusesOnlyOnTheLiving) {
+    // One hit through HitOne on a target whose swing is under way, pushed from (9000, 10000).
+    struct Case {
+        const char* name;
+        const char* target; // nullptr: seat 1's captain hall, asleep
+        int hp;             // -1: full
+        int damage, towerPercent;
+        Effects fx;
+        int freezeBefore;
+        std::vector<EventKind> events;
+        int dealt; // the Damaged event's value
+        int hpAfter, freezeAfter, yAfter;
+    };
+    const Effects all{35, 40, 20, 10, 500};
+    using K = EventKind;
+    const Case cases[] = {
+        {"unit_takes_all",
+         "kamaitachi",
+         -1,
+         100,
+         30,
+         all,
+         0,
+         {K::Damaged, K::StatusApplied, K::StatusApplied, K::StatusApplied, K::Pushed},
+         100,
+         180,
+         20,
+         12500},
+        {"killed_gets_nothing_more", "kamaitachi", 100, 100, 100, all, 0, {K::Damaged}, 100, 0, 0, 12000},
+        {"longer_freeze_kept",
+         "kamaitachi",
+         -1,
+         10,
+         100,
+         {0, 0, 20, 0, 0},
+         30,
+         {K::Damaged, K::StatusApplied},
+         10,
+         270,
+         30,
+         12000},
+        {"no_damage_still_freezes",
+         "kamaitachi",
+         -1,
+         0,
+         100,
+         {0, 0, 20, 0, 0},
+         0,
+         {K::StatusApplied},
+         0,
+         280,
+         20,
+         12000},
+        // A tower takes its percentage and is never pushed; a hall is woken by damage only.
+        {"hall_woken_by_damage",
+         nullptr,
+         -1,
+         160,
+         30,
+         {0, 0, 0, 10, 500},
+         0,
+         {K::Damaged, K::CaptainAwake, K::StatusApplied},
+         48,
+         4800 - 48,
+         0,
+         29000},
+        {"hall_not_woken_by_nothing",
+         nullptr,
+         -1,
+         160,
+         0,
+         {0, 0, 0, 10, 0},
+         0,
+         {K::StatusApplied},
+         0,
+         4800,
+         0,
+         29000},
+        // The tower percentage is for towers only; buildings take the full damage and stay put.
+        {"building_full_damage_no_push",
+         "yatai",
+         -1,
+         100,
+         0,
+         {0, 0, 0, 0, 500},
+         0,
+         {K::Damaged},
+         100,
+         900,
+         0,
+         12000},
+    };
+    for (const Case& c : cases) {
+        Match m = NewMatch();
+        Entity& t = c.target != nullptr ? Place(m, c.target, 1, 9000, 12000) : *m.Captain(1);
+        if (c.hp >= 0) t.Hp = c.hp;
+        t.FreezeTicks = c.freezeBefore;
+        t.Attacking = true;
+        t.AttackClock = 300;
+        const int x = t.X, y = t.Y;
+        const std::size_t before = m.Events().size(); // after the spawn's own event
+        MatchRules::HitOne(m, 77, t, c.damage, c.towerPercent, c.fx, 9000, 10000);
+        std::vector<EventKind> kinds;
+        for (std::size_t i = before; i < m.Events().size(); ++i) kinds.push_back(m.Events()[i].Kind);
+        EXPECT_EQ(kinds, c.events) << c.name;
+        if (!kinds.empty() && kinds[0] == K::Damaged) {
+            EXPECT_EQ(m.Events()[before], (SimEvent{K::Damaged, 0, 77, t.Id, c.dealt, x, y})) << c.name;
+        }
+        EXPECT_EQ(t.Hp, c.hpAfter) << c.name;
+        EXPECT_EQ(t.FreezeTicks, c.freezeAfter) << c.name;
+        EXPECT_EQ(t.Y, c.yAfter) << c.name;
+        const bool clearsSwing = t.Hp > 0 && (c.fx.FreezeTicks > 0 || c.fx.StunTicks > 0);
+        EXPECT_EQ(t.Attacking, !clearsSwing) << c.name;
+        EXPECT_EQ(t.AttackClock, clearsSwing ? 0 : 300) << c.name;
+        if (c.target == nullptr) {
+            EXPECT_EQ(t.Awake, c.dealt > 0) << c.name;
+        }
+    }
+}
+
+TEST(CombatProjectiles, LandsWhenWithinOneStepAndTheNextTakesItsPlace) {
+    // A shot of speed 500 lands when its target point is at most 500 away, else moves 500 closer.
+    struct Case {
+        int distance;
+        bool lands;
+    };
+    for (const Case c : {Case{499, true}, Case{500, true}, Case{501, false}}) {
+        Match m = EmptyBoard();
+        const int target = Place(m, "nurikabe", 1, 9000, 12000).Id;
+        Projectile p;
+        p.Id = m.NextId++;
+        p.Owner = 0;
+        p.SourceId = 99;
+        p.SourceCard = Card("kappa");
+        p.X = 9000;
+        p.Y = 12000 - c.distance;
+        p.TargetId = target;
+        p.Speed = 500;
+        p.Damage = 100;
+        p.Hits = Targets::GroundAndAir;
+        m.Projectiles.push_back(p);
+        // A second shot right on its target: it lands in the same pass whatever the first does.
+        Projectile q = p;
+        q.Id = m.NextId++;
+        q.Y = 12000;
+        m.Projectiles.push_back(q);
+        MatchRules::UpdateProjectiles(m);
+        std::vector<int> impacts;
+        for (const SimEvent& e : EventsOf(m, EventKind::Impact)) impacts.push_back(e.A);
+        EXPECT_EQ(impacts, c.lands ? (std::vector<int>{p.Id, q.Id}) : (std::vector<int>{q.Id})) << c.distance;
+        if (c.lands) {
+            EXPECT_TRUE(m.Projectiles.empty()) << c.distance;
+        } else {
+            ASSERT_EQ(m.Projectiles.size(), 1u) << c.distance;
+            EXPECT_EQ(m.Projectiles[0].Id, p.Id);
+            EXPECT_EQ(m.Projectiles[0].Y, 12000 - 1);
+        }
+    }
+}
+
+TEST(CombatSpells, DueSpellsLeaveTheListBeforeTheyLand) {
+    struct Case {
+        std::vector<int> ticksLeft;
+        std::vector<int> landed;  // indexes into ticksLeft, in landing order
+        std::vector<int> waiting; // TicksLeft of those left, in order
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 1}, {}},
+        {{2, 1}, {1}, {1}},
+        {{1, 3, 0}, {0, 2}, {2}},
+    };
+    for (const Case& c : cases) {
+        Match m = EmptyBoard();
+        std::vector<int> ids;
+        for (std::size_t i = 0; i < c.ticksLeft.size(); ++i) {
+            PendingSpell s;
+            s.Id = m.NextId++;
+            s.Owner = 0;
+            s.Card = Card("uchiage");
+            s.X = 1000 + 1000 * static_cast<int>(i);
+            s.Y = 20000;
+            s.TicksLeft = c.ticksLeft[i];
+            m.Spells.push_back(s);
+            ids.push_back(s.X);
+        }
+        MatchRules::UpdateSpells(m);
+        std::vector<int> landedAt;
+        for (const SimEvent& e : EventsOf(m, EventKind::SpellLanded)) landedAt.push_back(e.X);
+        std::vector<int> expected;
+        for (const int i : c.landed) expected.push_back(ids[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(landedAt, expected);
+        std::vector<int> left;
+        for (const PendingSpell& s : m.Spells) left.push_back(s.TicksLeft);
+        EXPECT_EQ(left, c.waiting);
+    }
+}
+
 TEST(CombatHits, MaskDecidesWhatCanBeHit) {
     Match m = EmptyBoard();
     const Entity& ground = Place(m, "kamaitachi", 1, 9000, 9000);
