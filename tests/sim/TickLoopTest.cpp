@@ -261,6 +261,92 @@ TEST(TickLoopPlays, PlayedUnitFirstActsTwentyTicksLater) {
     EXPECT_GT(ById(m, id).Y, y);
 }
 
+TEST(TickLoopStep, EntityUpdateFrame) {
+    // Timers count down before anything else, so a status at 1 tick is over in time for the entity
+    // to act in the same update; a deploying entity only counts down. Whether it acted shows in
+    // whether it took the enemy in front of it as its target.
+    struct Case {
+        const char* name;
+        int deploy, stun, freeze, held, slowTicks;
+        bool acts;
+        int deployAfter, stunAfter, freezeAfter, heldAfter, slowAfter, slowPercentAfter;
+    };
+    const Case cases[] = {
+        {"free", 0, 0, 0, 0, 0, true, 0, 0, 0, 0, 0, 0},
+        {"stunned", 0, 5, 0, 0, 0, false, 0, 4, 0, 0, 0, 0},
+        {"stun_runs_out", 0, 1, 0, 0, 0, true, 0, 0, 0, 0, 0, 0},
+        {"frozen", 0, 0, 5, 0, 0, false, 0, 0, 4, 0, 0, 0},
+        {"freeze_runs_out", 0, 0, 1, 0, 0, true, 0, 0, 0, 0, 0, 0},
+        {"held_still_thinks", 0, 0, 0, 5, 0, true, 0, 0, 0, 4, 0, 0},
+        {"slowed", 0, 0, 0, 0, 5, true, 0, 0, 0, 0, 4, 35},
+        {"slow_runs_out", 0, 0, 0, 0, 1, true, 0, 0, 0, 0, 0, 0},
+        {"deploying_counts_down", 3, 4, 4, 4, 4, false, 2, 3, 3, 3, 3, 35},
+        {"last_deploy_tick", 1, 0, 0, 0, 0, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Match m = EmptyBoard();
+        Entity& kappa = Place(m, "kappa", 0, 9000, 9000);
+        const int id = kappa.Id;
+        kappa.DeployTicks = c.deploy;
+        kappa.StunTicks = c.stun;
+        kappa.FreezeTicks = c.freeze;
+        kappa.HeldTicks = c.held;
+        kappa.SlowTicks = c.slowTicks;
+        kappa.SlowPercent = c.slowTicks > 0 ? 35 : 0;
+        Entity& foe = Place(m, "nurikabe", 1, 9000, 12000); // in reach, and attacks buildings only
+        const int foeId = foe.Id;
+        foe.StunTicks = 100;
+        m.Step();
+        const Entity& e = ById(m, id);
+        EXPECT_EQ(e.TargetId, c.acts ? foeId : 0) << c.name;
+        EXPECT_EQ(e.DeployTicks, c.deployAfter) << c.name;
+        EXPECT_EQ(e.StunTicks, c.stunAfter) << c.name;
+        EXPECT_EQ(e.FreezeTicks, c.freezeAfter) << c.name;
+        EXPECT_EQ(e.HeldTicks, c.heldAfter) << c.name;
+        EXPECT_EQ(e.SlowTicks, c.slowAfter) << c.name;
+        EXPECT_EQ(e.SlowPercent, c.slowPercentAfter) << c.name;
+    }
+}
+
+TEST(TickLoopStep, SleepingHallDoesNotThink) {
+    for (const bool awake : {false, true}) {
+        Match m = NewMatch();
+        Entity& hall = *m.Captain(0);
+        hall.Awake = awake;
+        // Out of the guard towers' reach, inside the hall's.
+        Entity& foe = Place(m, "nurikabe", 1, 9000, 7000);
+        const int foeId = foe.Id;
+        foe.StunTicks = 100;
+        m.Step();
+        EXPECT_EQ(m.Captain(0)->TargetId, awake ? foeId : 0) << "awake " << awake;
+        EXPECT_EQ(m.Captain(0)->Awake, awake);
+    }
+}
+
+TEST(TickLoopStep, EntityKilledEarlierInTheLoopIsSkipped) {
+    // Two weak kamaitachi in mid-swing at each other, both about to cross the hit mark of 600: the
+    // one updated first strikes, and the other, dead by then, does not strike back.
+    for (const int first : {0, 1}) {
+        Match m = EmptyBoard();
+        int ids[2];
+        for (const int seat : {first, 1 - first}) {
+            Entity& e = Place(m, "kamaitachi", seat, 9000, seat == 0 ? 10000 : 10700);
+            e.Hp = 50;
+            e.Attacking = true;
+            e.AttackClock = 599;
+            ids[seat] = e.Id;
+        }
+        ById(m, ids[0]).TargetId = ids[1];
+        ById(m, ids[1]).TargetId = ids[0];
+        m.Step();
+        const auto damaged = EventsOf(m, EventKind::Damaged);
+        ASSERT_EQ(damaged.size(), 1u) << "seat " << first << " first";
+        EXPECT_EQ(damaged[0].A, ids[first]);
+        EXPECT_NE(m.Get(ids[first]), nullptr);
+        EXPECT_EQ(m.Get(ids[1 - first]), nullptr);
+    }
+}
+
 TEST(TickLoopEnergy, RefillByPhaseAndCap) {
     struct Case {
         int tick, energy, carry, after, afterCarry;
