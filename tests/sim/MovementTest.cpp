@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,54 @@ TEST(MovementRoute, MoveCarryGivesFractionalSpeeds) {
     m.Step();
     EXPECT_EQ(ById(m, id).Y, 2065);
     EXPECT_EQ(ById(m, id).MoveCarry, carry);
+}
+
+TEST(MovementTargeting, NearestEdgeWithinSightFirstInListOnATie) {
+    // A kamaitachi (sight 5500) at (9000, 10000) looks at two enemies on its line, placed in order.
+    struct Enemy {
+        const char* id;
+        int y;
+    };
+    struct Case {
+        const char* name;
+        Enemy first, second;
+        int found; // 0: none, 1: first, 2: second
+    };
+    const Case cases[] = {
+        {"edge_at_sight", {"bake-zori", 15800}, {"bake-zori", 30000}, 1},
+        {"edge_past_sight", {"bake-zori", 15801}, {"bake-zori", 30000}, 0},
+        // The edge counts, not the centre: the wall's centre is farther but its edge nearer.
+        {"big_body_nearer_edge", {"bake-zori", 11500}, {"nurikabe", 11900}, 2},
+        {"equal_edges", {"bake-zori", 11500}, {"bake-zori", 8500}, 1},
+        {"overlapping_deeper_wins", {"bake-zori", 10100}, {"nurikabe", 10400}, 2},
+        {"overlapping_deeper_first", {"nurikabe", 10400}, {"bake-zori", 10100}, 1},
+    };
+    for (const Case& c : cases) {
+        Match m = EmptyBoard();
+        const Entity& e = Place(m, "kamaitachi", 0, 9000, 10000);
+        const int a = Place(m, c.first.id, 1, 9000, c.first.y).Id;
+        const int b = Place(m, c.second.id, 1, 9000, c.second.y).Id;
+        const Entity* t = MatchRules::FindTarget(m, e);
+        EXPECT_EQ(t == nullptr ? 0 : t->Id, c.found == 0 ? 0 : (c.found == 1 ? a : b)) << c.name;
+    }
+}
+
+TEST(MovementTargeting, KeepsSwingingAtATargetInReach) {
+    // Mid-swing at a wall in reach, a nearer enemy walks up: the swing goes on. A unit that is not
+    // swinging takes the nearer one.
+    for (const bool attacking : {true, false}) {
+        Match m = EmptyBoard();
+        Entity& e = Place(m, "kamaitachi", 0, 9000, 10000);
+        const int wall = Place(m, "nurikabe", 1, 9000, 11900).Id; // reach 1950
+        const int near = Place(m, "bake-zori", 1, 9000, 10500).Id;
+        e.TargetId = wall;
+        e.Attacking = attacking;
+        e.AttackClock = 100;
+        MatchRules::Think(m, e);
+        EXPECT_EQ(e.TargetId, attacking ? wall : near) << attacking;
+        EXPECT_TRUE(e.Attacking);
+        EXPECT_EQ(e.AttackClock, attacking ? 200 : 300) << attacking; // a fresh swing starts at 200
+    }
 }
 
 TEST(MovementJumps, CanalJumperLeapsWhenItWouldGetWet) {
@@ -301,6 +350,19 @@ TEST(MovementCollisions, OverlapsAreSharedByMass) {
     }
 }
 
+TEST(MovementCollisions, LaterPairsSeeEarlierMoves) {
+    // Three bake-zori 500 apart in a row: the first pair's push narrows the gap of the second pair,
+    // which then shares an overlap of 150 rather than 100.
+    Match m = EmptyBoard();
+    Entity& a = Place(m, "bake-zori", 0, 9000, 10000);
+    Entity& b = Place(m, "bake-zori", 0, 9500, 10000);
+    Entity& c = Place(m, "bake-zori", 1, 10000, 10000);
+    MatchRules::ResolveCollisions(m);
+    EXPECT_EQ(a.X, 8950);
+    EXPECT_EQ(b.X, 9550 - 75);
+    EXPECT_EQ(c.X, 10075);
+}
+
 TEST(MovementCollisions, DeadAndJumpingBodiesDoNotCollide) {
     Match m = EmptyBoard();
     Entity& a = Place(m, "bake-zori", 0, 9000, 10000);
@@ -382,6 +444,39 @@ TEST(MovementSteering, PassesATowerOnTheSideItIsNotOn) {
     m.Guard(0, 0)->Hp = 0;
     const Entity& target = Place(m, "kamaitachi", 0, 3500, 10000);
     EXPECT_FALSE(MatchRules::SteerAround(m, e, target, wx, wy));
+}
+
+TEST(MovementSteering, WhichObstacleAndHowFarAhead) {
+    // A kappa (radius 500) at (9000, 3000) walks to (wx, wy); stalls (radius 1000) are steered
+    // around within 1500 of the path and 4500 ahead, and never past the waypoint by more than 1500.
+    struct Case {
+        const char* name;
+        int wy;
+        std::vector<std::pair<int, int>> stalls; // in list order
+        bool steers;
+        int sx, sy;
+    };
+    const Case cases[] = {
+        {"equal_along_first_in_list", 10000, {{8500, 6000}, {9500, 6000}}, true, 8500 + 1700, 6000},
+        {"equal_along_other_order", 10000, {{9500, 6000}, {8500, 6000}}, true, 9500 - 1700, 6000},
+        {"nearest_along_wins", 10000, {{9500, 7000}, {8500, 6000}}, true, 8500 + 1700, 6000},
+        {"at_lookahead", 10000, {{9000, 7500}}, true, 9000 + 1700, 7500},
+        {"past_lookahead", 10000, {{9000, 7501}}, false, 9000, 10000},
+        {"just_past_waypoint", 4000, {{9000, 5500}}, true, 9000 + 1700, 5500},
+        {"too_far_past_waypoint", 4000, {{9000, 5501}}, false, 9000, 4000},
+        {"side_just_inside", 10000, {{10499, 6000}}, true, 10499 - 1700, 6000},
+        {"side_at_both_radii", 10000, {{10500, 6000}}, false, 9000, 10000},
+    };
+    for (const Case& c : cases) {
+        Match m = EmptyBoard();
+        const Entity& e = Place(m, "kappa", 1, 9000, 3000);
+        const Entity& target = Place(m, "kamaitachi", 0, 9000, c.wy);
+        for (const auto& [x, y] : c.stalls) Place(m, "yatai", 1, x, y);
+        int wx = 9000, wy = c.wy;
+        EXPECT_EQ(MatchRules::SteerAround(m, e, target, wx, wy), c.steers) << c.name;
+        EXPECT_EQ(wx, c.sx) << c.name;
+        EXPECT_EQ(wy, c.sy) << c.name;
+    }
 }
 
 TEST(MovementSteering, AWalkerGetsPastABuildingInItsWay) {
