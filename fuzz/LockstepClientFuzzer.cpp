@@ -34,8 +34,9 @@ void Feed(LockstepClient& client, std::string_view line) {
         Check(client.Match()->Tick == before + 1 || client.Match()->Ended);
         if (const auto hash = client.HashLine()) Check(client.Match()->Tick % 100 == 0 && hash->size() > 22);
     }
-    // Stepping only through published ticks never runs ahead of the server.
-    Check(client.Behind() >= 0);
+    // Stepping only through published ticks never runs ahead of the server; only a resume from
+    // before tick 0 leaves the count below zero, and then the match has not stepped.
+    Check(client.Behind() >= 0 || client.Match()->Tick == 0);
     Check(client.You() >= -1 && client.You() <= 1);
     for (const auto& play : client.Upcoming()) Check(play == play);
 }

@@ -1,5 +1,6 @@
 #include "net/LockstepClient.h"
 
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -94,9 +95,10 @@ void LockstepClient::HandleStart(const Words& w, bool resume) {
 
     if (!resume) return;
     const int serverTick = IntAt(w, 10);
-    // The log covers the ticks before the server's; there are none before tick 0.
-    if (serverTick < 0)
-        throw std::invalid_argument("server tick " + std::to_string(serverTick) + " is negative");
+    // The last published tick is the one before the server's, and the lowest number has none: it
+    // would wrap round to the highest and replay the whole match.
+    if (serverTick == std::numeric_limits<int>::min())
+        throw std::invalid_argument("server tick " + std::to_string(serverTick) + " is out of range");
     for (const TimedInput& entry : Wire::ParseLog(Required(w, 11))) Add(entry.Tick, entry.Input);
     latest = serverTick - 1;
     // Replay silently up to the tick before the server's: the presentation and the hash check only

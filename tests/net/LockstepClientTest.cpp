@@ -447,6 +447,31 @@ TEST(LockstepClient, ResumeAtTickZeroAndPastTheEnd) {
     EXPECT_TRUE(c.CanStep());
 }
 
+// A server tick below zero is a number like any other: nothing is replayed, the log waits in the
+// buffer, and the first tick line that reaches the match's tick lets it step.
+TEST(LockstepClient, ResumeBeforeTickZeroKeepsTheLogForLiveSteps) {
+    struct Case {
+        int serverTick;
+        int behind;
+    };
+    const Case cases[] = {{-1, -1}, {-5, -5}, {-2147483647, -2147483647}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.serverTick);
+        LockstepClient c;
+        EXPECT_EQ(c.Handle(ResumeLine(k.serverTick, "0,1,2,3,4;3,0,5,6,7")), "resume");
+        EXPECT_EQ(c.Match()->Tick, 0);
+        EXPECT_EQ(c.Latest(), k.serverTick - 1);
+        EXPECT_EQ(c.Behind(), k.behind);
+        EXPECT_FALSE(c.CanStep());
+        EXPECT_EQ(Upcoming(c), (std::vector<PlayInput>{{1, 2, 3, 4}, {0, 5, 6, 7}}));
+        c.Handle("tick 0");
+        EXPECT_EQ(c.Latest(), 0);
+        EXPECT_TRUE(c.CanStep());
+        c.Step();
+        EXPECT_EQ(Upcoming(c), (std::vector<PlayInput>{{0, 5, 6, 7}}));
+    }
+}
+
 TEST(LockstepClient, HashLineOnlyAtMultiplesOfOneHundred) {
     LockstepClient c;
     c.Handle(StartLine());
@@ -536,7 +561,13 @@ TEST(LockstepClient, MalformedLinesThrowAndLeaveTheirPrefixRead) {
              EXPECT_EQ(c.Latest(), -1);
              EXPECT_TRUE(Upcoming(c).empty());
          }},
-        {StartLine("resume") + " -5 -", [](auto& c, auto& before) { EXPECT_NE(c.Match(), before); }},
+        // One less than the lowest tick has no number.
+        {StartLine("resume") + " -2147483648 -",
+         [](auto& c, auto& before) {
+             EXPECT_NE(c.Match(), before);
+             EXPECT_EQ(c.Latest(), -1);
+             EXPECT_FALSE(c.CanStep());
+         }},
         {StartLine("resume") + " 30", [](auto& c, auto& before) { EXPECT_NE(c.Match(), before); }},
         {StartLine("resume") + " 30 1,0,1,2",
          [](auto& c, auto& before) {

@@ -111,6 +111,7 @@ TEST(WireName, SanitisesForOneWord) {
         {"\xE3\x80\x80", "Player"}, // only an ideographic space
         {"Aiko", "Aiko"},
         {"  Aiko  ", "Aiko"},
+        {"  Aiko Mori  ", "Aiko_Mori"},
         {"Ai ko,x;y", "Ai_ko_x_y"},
         {"a\tb\x01"
          "c\x7F",
