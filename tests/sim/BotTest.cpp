@@ -11,6 +11,7 @@
 #include "sim/BotSettings.h"
 #include "sim/Cards.h"
 #include "sim/Match.h"
+#include "sim/Rng.h"
 
 namespace Quildor::Sim {
 
@@ -70,6 +71,14 @@ std::vector<Cell> CellsOf(const std::vector<PlayInput>& plays, int card) {
     for (const PlayInput& p : plays)
         if (p.Card == card) cells.emplace_back(p.CellX, p.CellY);
     return cells;
+}
+
+// How many draws take a generator from state `before` to `after` (-1: not within a few).
+int DrawsBetween(std::uint32_t before, std::uint32_t after) {
+    Rng r(before);
+    for (int k = 0; k <= 8; ++k, r.Next())
+        if (r.State == after) return k;
+    return -1;
 }
 
 TEST(BotSettingsTest, PresetsHoldTheirTuning) {
@@ -489,6 +498,78 @@ TEST(BotSavingTest, NoSavingWithoutABigCardOrUnderThreatOrWhenSwitchedOff) {
         EXPECT_EQ(BotTestAccess::Saving(bot, m, big), row.saving) << row.what;
         EXPECT_EQ(big, row.big) << row.what;
     }
+}
+
+TEST(BotGeneratorTest, DrawsOncePerAffordableUnitCardTwiceAboveCostFour) {
+    struct Row {
+        const char* what;
+        int seat;
+        std::array<int, 4> hand;
+        int energy;
+        int draws;
+    };
+    const Row rows[] = {
+        {"unit, costly unit, spell, building", 0, {Kappa, Oni, Hanabi, TaikoTower}, 10000, 3},
+        {"same hand, seat 1", 1, {Kappa, Oni, Hanabi, TaikoTower}, 10000, 3},
+        {"unaffordable cards draw nothing", 0, {Kappa, Oni, Hanabi, TaikoTower}, 3000, 1},
+        {"two copies draw twice", 0, {Gashadokuro, Kappa, Kappa, Yatai}, 10000, 4},
+        {"cost 4 has no back row", 0, {KasaObake, Hanabi, Kaze, Uchiage}, 10000, 1},
+        {"spells only", 0, {Hanabi, Kaze, Hitodama, Uchiage}, 10000, 0},
+    };
+    for (const Row& row : rows) {
+        Match m = NewMatch();
+        auto& side = m.Players[static_cast<std::size_t>(row.seat)];
+        side.Hand = row.hand;
+        side.Energy = row.energy;
+        Bot bot(row.seat, 31);
+        const std::uint32_t before = BotTestAccess::GeneratorState(bot);
+        const std::vector<PlayInput> list = BotTestAccess::Candidates(bot, m);
+        EXPECT_EQ(DrawsBetween(before, BotTestAccess::GeneratorState(bot)), row.draws) << row.what;
+        // The first draw picks the lane the first unit card tries first.
+        const int firstUnit = row.hand[0] == Kappa ? Kappa : (row.hand[0] == KasaObake ? KasaObake : -1);
+        if (firstUnit >= 0) {
+            Rng reference(before);
+            const int lane = static_cast<int>(reference.Next() & 1u);
+            const std::vector<Cell> cells = CellsOf(list, firstUnit);
+            ASSERT_FALSE(cells.empty()) << row.what;
+            EXPECT_EQ(cells[0], Cell(lane == 1 ? 14 : 3, row.seat == 0 ? 13 : 18)) << row.what;
+        }
+    }
+}
+
+TEST(BotGeneratorTest, DecideDrawsOnceMoreOnlyAmongSeveralNearTheBest) {
+    Match m = NewMatch();
+    Place(m, Oni, 1, 3500, 12500);
+    m.Players[0].Energy = 10000;
+    // No slack at all usually leaves the best alone; the widest admits several.
+    BotSettings exact = BotSettings::Default();
+    exact.Slack = 0;
+    BotSettings wide = exact;
+    wide.Slack = 1000;
+    bool sawOne = false, sawSeveral = false;
+    for (const BotSettings& settings : {exact, wide}) {
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+            Bot probe(0, seed, settings);
+            const std::uint32_t start = BotTestAccess::GeneratorState(probe);
+            const std::vector<PlayInput> list = BotTestAccess::Candidates(probe, m);
+            const int candidateDraws = DrawsBetween(start, BotTestAccess::GeneratorState(probe));
+            std::vector<std::int64_t> score;
+            for (const PlayInput& p : list) score.push_back(BotTestAccess::Evaluate(probe, m, p));
+            const std::int64_t best = *std::max_element(score.begin(), score.end());
+            const std::int64_t threshold = best - settings.Slack * (best < 0 ? -best : best) / 1000;
+            const auto near =
+                std::count_if(score.begin(), score.end(), [&](std::int64_t v) { return v >= threshold; });
+            (near > 1 ? sawSeveral : sawOne) = true;
+
+            Bot bot(0, seed, settings);
+            ASSERT_TRUE(bot.Decide(m).has_value());
+            EXPECT_EQ(DrawsBetween(start, BotTestAccess::GeneratorState(bot)),
+                      candidateDraws + (near > 1 ? 1 : 0))
+                << "seed " << seed << " slack " << settings.Slack;
+        }
+    }
+    EXPECT_TRUE(sawOne);
+    EXPECT_TRUE(sawSeveral);
 }
 
 TEST(BotDeterminismTest, SameSeatAndSeedChooseAlike) {
