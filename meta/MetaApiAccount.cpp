@@ -47,7 +47,8 @@ void MetaApi::SetDeck(std::vector<std::string> deck, BoolDone done) {
 }
 
 void MetaApi::Upgrade(std::string card, BoolDone done) {
-    ProfileCall("POST", "/api/cards/" + card + "/upgrade", std::nullopt, OkOnly(std::move(done)));
+    ProfileCall("POST", "/api/cards/" + Engine::PathSegment(card) + "/upgrade", std::nullopt,
+                OkOnly(std::move(done)));
 }
 
 void MetaApi::Unlock(int32_t slot, BoolDone done) {
@@ -130,7 +131,7 @@ void MetaApi::StartDeviceSignIn(std::function<void(std::optional<DeviceStart>)> 
 }
 
 void MetaApi::PollDeviceSignIn(std::string deviceCode, std::function<void(std::optional<DeviceCheck>)> done) {
-    Run("GET", "/api/auth/device/" + Engine::PercentEncode(deviceCode), std::nullopt,
+    Run("GET", "/api/auth/device/" + Engine::PathSegment(deviceCode), std::nullopt,
         [this, done = std::move(done)](const Reply& reply) {
             std::optional<DeviceCheck> check;
             if (reply.Text) {

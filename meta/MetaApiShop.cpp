@@ -99,16 +99,17 @@ void MetaApi::Order(std::string pack,
 }
 
 void MetaApi::OrderStatus(std::string order, std::function<void(std::optional<std::string>)> done) {
-    Run("GET", "/api/orders/" + order, std::nullopt, [this, done = std::move(done)](const Reply& reply) {
-        std::optional<OrderReply> status;
-        if (reply.Text && !(status = MetaJson::FromJson<OrderReply>(*reply.Text))) NotUnderstood();
-        if (!done) return;
-        if (status) {
-            done(std::move(status->status));
-        } else {
-            done(std::nullopt);
-        }
-    });
+    Run("GET", "/api/orders/" + Engine::PathSegment(order), std::nullopt,
+        [this, done = std::move(done)](const Reply& reply) {
+            std::optional<OrderReply> status;
+            if (reply.Text && !(status = MetaJson::FromJson<OrderReply>(*reply.Text))) NotUnderstood();
+            if (!done) return;
+            if (status) {
+                done(std::move(status->status));
+            } else {
+                done(std::nullopt);
+            }
+        });
 }
 
 void MetaApi::LoadCatalog(BoolDone done) {

@@ -99,4 +99,9 @@ std::string PercentEncode(std::string_view text) {
     return out;
 }
 
+std::string PathSegment(std::string_view text) {
+    if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
+    return PercentEncode(text);
+}
+
 } // namespace Quildor::Engine

@@ -40,4 +40,9 @@ uint16_t DefaultPort(std::string_view scheme);
 // so that the text can stand as one path segment or one query value.
 std::string PercentEncode(std::string_view text);
 
+// One path segment made from outside text (an id the service handed out): percent-encoded, and a
+// bare "." or ".." fully encoded too, so the text can neither add segments nor climb out of the
+// path it is put into.
+std::string PathSegment(std::string_view text);
+
 } // namespace Quildor::Engine

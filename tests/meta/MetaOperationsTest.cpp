@@ -138,6 +138,11 @@ TEST_F(MetaApiFixture, OperationsSendTheirPathsAndBodies) {
         {"order", [](MetaApi& a) { a.Order("gems-small", {}); }, "POST", "/api/orders",
          R"({"pack":"gems-small","provider":"sandbox"})"},
         {"order status", [](MetaApi& a) { a.OrderStatus("ord-1", {}); }, "GET", "/api/orders/ord-1", nullptr},
+        // Ids come from the service's replies: they stay inside their one path segment.
+        {"order status, hostile id", [](MetaApi& a) { a.OrderStatus("../x?y", {}); }, "GET",
+         "/api/orders/..%2Fx%3Fy", nullptr},
+        {"upgrade, dot-dot id", [](MetaApi& a) { a.Upgrade(".."); }, "POST", "/api/cards/%2E%2E/upgrade",
+         nullptr},
         {"catalogue", [](MetaApi& a) { a.LoadCatalog(); }, "GET", "/api/catalog", nullptr},
         {"wardrobe", [](MetaApi& a) { a.Wardrobe({}); }, "GET", "/api/wardrobe", nullptr},
         {"buy item", [](MetaApi& a) { a.BuyItem("lantern-blue"); }, "POST", "/api/wardrobe/buy",
