@@ -148,6 +148,8 @@ private:
     void SetWardrobe(std::optional<WardrobeView> w);
     void ProfileCall(std::string method, std::string path, std::optional<std::string> body,
                      std::function<void(bool ok, long status)> done);
+    // A wardrobe change whose reply carries the wardrobe and the profile.
+    void WardrobeChange(std::string path, std::string body, WardrobeDone done);
     void CreateGuest(BoolDone done);
     double Now() const;
 

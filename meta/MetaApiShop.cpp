@@ -135,34 +135,26 @@ void MetaApi::Wardrobe(WardrobeDone done) {
 }
 
 void MetaApi::BuyItem(std::string item, WardrobeDone done) {
-    Run("POST", "/api/wardrobe/buy", MetaJson::ToJson(ItemBody{std::move(item)}),
-        [this, done = std::move(done)](const Reply& reply) {
-            std::optional<WardrobeReply> read;
-            if (reply.Text && !(read = MetaJson::FromJson<WardrobeReply>(*reply.Text))) NotUnderstood();
-            if (!read) {
-                if (done) done(std::nullopt);
-                return;
-            }
-            SetWardrobe(read->wardrobe);
-            SetProfile(std::move(read->profile));
-            if (done) done(std::move(read->wardrobe));
-        });
+    WardrobeChange("/api/wardrobe/buy", MetaJson::ToJson(ItemBody{std::move(item)}), std::move(done));
 }
 
 void MetaApi::Equip(std::string kind, std::string item, WardrobeDone done, int32_t slot, std::string card) {
     EquipBody body{std::move(kind), std::move(item), std::move(card), slot};
-    Run("POST", "/api/wardrobe/equip", MetaJson::ToJson(body),
-        [this, done = std::move(done)](const Reply& reply) {
-            std::optional<WardrobeReply> read;
-            if (reply.Text && !(read = MetaJson::FromJson<WardrobeReply>(*reply.Text))) NotUnderstood();
-            if (!read) {
-                if (done) done(std::nullopt);
-                return;
-            }
-            SetWardrobe(read->wardrobe);
-            SetProfile(std::move(read->profile));
-            if (done) done(std::move(read->wardrobe));
-        });
+    WardrobeChange("/api/wardrobe/equip", MetaJson::ToJson(body), std::move(done));
+}
+
+void MetaApi::WardrobeChange(std::string path, std::string body, WardrobeDone done) {
+    Run("POST", std::move(path), std::move(body), [this, done = std::move(done)](const Reply& reply) {
+        std::optional<WardrobeReply> read;
+        if (reply.Text && !(read = MetaJson::FromJson<WardrobeReply>(*reply.Text))) NotUnderstood();
+        if (!read) {
+            if (done) done(std::nullopt);
+            return;
+        }
+        SetWardrobe(read->wardrobe);
+        SetProfile(std::move(read->profile));
+        if (done) done(std::move(read->wardrobe));
+    });
 }
 
 void MetaApi::Pass(PassDone done) {
