@@ -105,6 +105,35 @@ tcp::socket& SocketOf(Stream& s) {
     return beast::get_lowest_layer(s).socket();
 }
 
+// What the hooks, and whoever keeps a session from them, hold: a handle that does not keep the
+// connection alive. The connection's stream belongs to the server's io_context, so a session held
+// past the server's end must not be what destroys it; such a handle is merely dead.
+class SessionHandle final : public LineSession {
+public:
+    SessionHandle(std::weak_ptr<LineSession> target, uint64_t id) : target(std::move(target)), id(id) {}
+    uint64_t Id() const override { return id; }
+    void Send(std::string line) override {
+        if (auto t = target.lock()) t->Send(std::move(line));
+    }
+    void SendFragments(std::vector<std::string> parts) override {
+        if (auto t = target.lock()) t->SendFragments(std::move(parts));
+    }
+    void Close() override {
+        if (auto t = target.lock()) t->Close();
+    }
+    void Drop() override {
+        if (auto t = target.lock()) t->Drop();
+    }
+    bool Connected() const override {
+        auto t = target.lock();
+        return t && t->Connected();
+    }
+
+private:
+    std::weak_ptr<LineSession> target;
+    uint64_t id;
+};
+
 template <class Stream>
 class WsConnection final : public LineSession,
                            public Connection,
@@ -118,13 +147,14 @@ public:
         ws.read_message_max(server.Options.MaxMessageBytes);
         ws.auto_fragment(false);
         auto self = this->shared_from_this();
+        handle = std::make_shared<SessionHandle>(self, id);
         ws.async_accept(request, [self](beast::error_code ec) {
             if (ec) return self->server.Remove(self);
             self->connected = true;
             ++self->server.Sessions;
             if (auto hooks = self->server.LinesNow(); hooks && hooks->OnOpen) {
                 try {
-                    hooks->OnOpen(self);
+                    hooks->OnOpen(self->handle);
                 } catch (const std::exception& e) {
                     Note(std::string("open hook failed: ") + e.what());
                 }
@@ -190,7 +220,7 @@ private:
             self->buffer.consume(self->buffer.size());
             if (auto hooks = self->server.LinesNow(); hooks && hooks->OnLine) {
                 try {
-                    hooks->OnLine(self, line);
+                    hooks->OnLine(self->handle, line);
                 } catch (const std::exception& e) {
                     Note(std::string("line hook failed: ") + e.what());
                 }
@@ -247,7 +277,7 @@ private:
             --server.Sessions;
             if (auto hooks = server.LinesNow(); hooks && hooks->OnClose) {
                 try {
-                    hooks->OnClose(self);
+                    hooks->OnClose(handle);
                 } catch (const std::exception& e) {
                     Note(std::string("close hook failed: ") + e.what());
                 }
@@ -266,6 +296,7 @@ private:
     bool closing = false;
     bool paused = false;
     std::atomic<bool> connected{false};
+    std::shared_ptr<SessionHandle> handle;
 };
 
 template <class Stream>
