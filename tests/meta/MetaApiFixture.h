@@ -4,24 +4,23 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/net/HttpHost.h"
 #include "meta/MetaApi.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/MetaService.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Quildor::Arena {
+
+using Quildor::Test::ClosedPort;
 
 // A meta-game client talking over real HTTP to the loopback server's meta-game routes, with its
 // stores in a temporary folder, a clock the test moves, and every log line kept.
@@ -97,19 +96,6 @@ protected:
     std::vector<std::string> LogLines() {
         std::lock_guard lock(logMutex);
         return logLines;
-    }
-
-    // A port on 127.0.0.1 that nothing listens on.
-    static uint16_t ClosedPort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t size = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        ::close(fd);
-        return ntohs(address.sin_port);
     }
 
     static Quildor::Test::HttpReply Reply(int status, std::string body, int delayMs = 0) {

@@ -90,15 +90,15 @@ TEST_F(MetaApiFixture, AuthorisationAndContentTypeFollowTheAccountAndTheBody) {
     const auto bodiless = find("/api/chests/2/unlock");
     const auto withBody = find("/api/deck");
     const auto check = find("/api/web/version");
-    EXPECT_FALSE(MetaService::Header(anonymous, "Authorization"));
-    EXPECT_EQ(MetaService::Header(bodiless, "Authorization"), "Bearer guest-1:guest-secret-1");
-    EXPECT_EQ(MetaService::Header(withBody, "Authorization"), "Bearer guest-1:guest-secret-1");
-    EXPECT_FALSE(MetaService::Header(check, "Authorization")); // the checks never identify the player
+    EXPECT_FALSE(anonymous.Header("Authorization"));
+    EXPECT_EQ(bodiless.Header("Authorization"), "Bearer guest-1:guest-secret-1");
+    EXPECT_EQ(withBody.Header("Authorization"), "Bearer guest-1:guest-secret-1");
+    EXPECT_FALSE(check.Header("Authorization")); // the checks never identify the player
     for (const auto& r : {anonymous, bodiless, check}) {
-        EXPECT_FALSE(MetaService::Header(r, "Content-Type")) << r.Target;
+        EXPECT_FALSE(r.Header("Content-Type")) << r.Target;
         EXPECT_EQ(r.Body, "") << r.Target;
     }
-    EXPECT_EQ(MetaService::Header(withBody, "Content-Type"), "application/json");
+    EXPECT_EQ(withBody.Header("Content-Type"), "application/json");
     EXPECT_EQ(withBody.Body, R"({"cards":["fox-fire"]})");
 }
 
@@ -276,7 +276,7 @@ TEST_F(MetaApiFixture, TheLaunchCheckAsksAtMostOnceAMinuteAndNeverOnceLive) {
     EXPECT_EQ(launches(), 2u);
     EXPECT_EQ(answers, (std::vector<bool>{false, false, true, true}));
     for (const auto& r : service.RequestsTo("GET /api/web/launch")) {
-        EXPECT_FALSE(MetaService::Header(r, "Authorization"));
+        EXPECT_FALSE(r.Header("Authorization"));
     }
 }
 

@@ -23,7 +23,7 @@ TEST_F(MetaApiFixture, SignInWithoutAnAccountMakesAGuest) {
     const auto guests = service.RequestsTo("POST /api/guest");
     ASSERT_EQ(guests.size(), 1u);
     EXPECT_EQ(guests[0].Body, R"({"name":"Player"})");
-    EXPECT_FALSE(MetaService::Header(guests[0], "Authorization"));
+    EXPECT_FALSE(guests[0].Header("Authorization"));
     EXPECT_EQ(api->Id(), "guest-1");
     EXPECT_EQ(api->HelloLine(), "hello guest-1 guest-secret-1");
     EXPECT_EQ(settings->GetString("acct:" + BaseUrl() + ":id"), "guest-1");
@@ -46,9 +46,9 @@ TEST_F(MetaApiFixture, AnAccountTheServiceRefusesIsReplacedByAGuest) {
     const auto requests = service.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].Target, "/api/profile");
-    EXPECT_EQ(MetaService::Header(requests[0], "Authorization"), "Bearer old-1:old-secret");
+    EXPECT_EQ(requests[0].Header("Authorization"), "Bearer old-1:old-secret");
     EXPECT_EQ(requests[1].Target, "/api/guest");
-    EXPECT_FALSE(MetaService::Header(requests[1], "Authorization"));
+    EXPECT_FALSE(requests[1].Header("Authorization"));
     EXPECT_EQ(api->Id(), "guest-1");
     EXPECT_EQ(credentials->Read("acct:" + BaseUrl() + ":secret"), "guest-secret-1");
 }
@@ -166,9 +166,9 @@ TEST_F(MetaApiFixture, OperationsSendTheirPathsAndBodies) {
         EXPECT_EQ(r.Method, c.method) << c.name;
         EXPECT_EQ(r.Target, c.target) << c.name;
         EXPECT_EQ(r.Body, c.body ? c.body : "") << c.name;
-        EXPECT_EQ(MetaService::Header(r, "Content-Type").has_value(), c.body != nullptr) << c.name;
+        EXPECT_EQ(r.Header("Content-Type").has_value(), c.body != nullptr) << c.name;
         if (std::string_view(c.name) != "sign out") {
-            EXPECT_EQ(MetaService::Header(r, "Authorization"), "Bearer guest-1:guest-secret-1") << c.name;
+            EXPECT_EQ(r.Header("Authorization"), "Bearer guest-1:guest-secret-1") << c.name;
         }
     }
 }
@@ -446,7 +446,7 @@ TEST_F(MetaApiFixture, PollingTakesTheWalletAccountOnlyWhenDone) {
     EXPECT_EQ(credentials->Read("acct:" + BaseUrl() + ":secret"), "wallet-key");
     const auto refreshes = service.RequestsTo("GET /api/profile");
     ASSERT_EQ(refreshes.size(), 1u);
-    EXPECT_EQ(MetaService::Header(refreshes[0], "Authorization"), "Bearer w-1:wallet-key");
+    EXPECT_EQ(refreshes[0].Header("Authorization"), "Bearer w-1:wallet-key");
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2], "changed guest-1");
     EXPECT_EQ(events.back(), "polled");

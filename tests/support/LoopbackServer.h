@@ -1,10 +1,14 @@
 #pragma once
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +19,19 @@ struct HttpRequest {
     std::string Target; // "/path?query" as received
     std::vector<std::pair<std::string, std::string>> Headers;
     std::string Body;
+
+    // The first header of that name, compared without regard to case as HTTP does.
+    std::optional<std::string> Header(std::string_view name) const {
+        for (const auto& [key, value] : Headers) {
+            if (key.size() == name.size() &&
+                std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(b));
+                }))
+                return value;
+        }
+        return std::nullopt;
+    }
 };
 
 struct HttpReply {

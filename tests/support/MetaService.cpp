@@ -194,17 +194,4 @@ void MetaService::ClearRequests() {
     state->Received.clear();
 }
 
-std::optional<std::string> MetaService::Header(const HttpRequest& request, std::string_view name) {
-    const auto same = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) ==
-                          std::tolower(static_cast<unsigned char>(y));
-               });
-    };
-    for (const auto& [key, value] : request.Headers) {
-        if (same(key, name)) return value;
-    }
-    return std::nullopt;
-}
-
 } // namespace Quildor::Test

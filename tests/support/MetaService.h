@@ -41,8 +41,6 @@ public:
 
     // The route a request matches, or nothing.
     static std::optional<std::string> RouteOf(std::string_view method, std::string_view target);
-    // A header's value (names compared without case), or nothing.
-    static std::optional<std::string> Header(const HttpRequest& request, std::string_view name);
 
     // The standing replies' profile, as JSON text, for tests that compare against it.
     static const std::string& DefaultProfile();

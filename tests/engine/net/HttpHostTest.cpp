@@ -1,46 +1,20 @@
 #include "engine/net/HttpHost.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <mutex>
-#include <netinet/in.h>
 #include <stdexcept>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace Quildor::Engine {
 namespace {
 
-// A port on 127.0.0.1 that nothing listens on.
-uint16_t ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-std::optional<std::string> HeaderOf(const Quildor::Test::HttpRequest& request, std::string_view name) {
-    for (const auto& [key, value] : request.Headers) {
-        if (key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            })) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
+using Quildor::Test::ClosedPort;
 
 class HttpHostTest : public ::testing::Test {
 protected:
@@ -120,9 +94,9 @@ TEST_F(HttpHostTest, RequestsCarryExactlyTheirMethodHeadersAndBody) {
         ASSERT_NE(found, requests.end()) << target;
         EXPECT_EQ(found->Method, c.method) << target;
         EXPECT_EQ(found->Body, c.body.value_or("")) << target;
-        EXPECT_EQ(HeaderOf(*found, "Content-Type"), c.contentType) << target;
-        EXPECT_EQ(HeaderOf(*found, "Authorization").has_value(), i == 0) << target;
-        EXPECT_FALSE(HeaderOf(*found, "Expect")) << target;
+        EXPECT_EQ(found->Header("Content-Type"), c.contentType) << target;
+        EXPECT_EQ(found->Header("Authorization").has_value(), i == 0) << target;
+        EXPECT_FALSE(found->Header("Expect")) << target;
     }
 }
 
