@@ -1,5 +1,8 @@
 #include "meta/MetaApi.h"
 
+#include <exception>
+#include <fstream>
+
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
@@ -7,9 +10,6 @@
 #include "engine/net/Uri.h"
 #include "meta/MetaBodies.h"
 #include "meta/MetaJson.h"
-
-#include <exception>
-#include <fstream>
 
 namespace Quildor::Arena {
 

@@ -1,12 +1,4 @@
 #pragma once
-#include "meta/DeviceStart.h"
-#include "meta/Loot.h"
-#include "meta/OddsView.h"
-#include "meta/OfferView.h"
-#include "meta/PassView.h"
-#include "meta/ProfileView.h"
-#include "meta/WardrobeView.h"
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,6 +8,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "meta/DeviceStart.h"
+#include "meta/Loot.h"
+#include "meta/OddsView.h"
+#include "meta/OfferView.h"
+#include "meta/PassView.h"
+#include "meta/ProfileView.h"
+#include "meta/WardrobeView.h"
 
 namespace Quildor::Engine {
 class CredentialStore;

@@ -1,15 +1,15 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "meta/Loot.h"
 #include "meta/OddsView.h"
 #include "meta/OfferView.h"
 #include "meta/PassView.h"
 #include "meta/ProfileView.h"
 #include "meta/WardrobeView.h"
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
 // The envelopes, wrappers and request bodies that the client keeps to itself.
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "meta/ProfileView.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "meta/ProfileView.h"
 
 namespace Quildor::Arena {
 

@@ -1,8 +1,7 @@
 #include "net/NetClient.h"
 
-#include <pthread.h>
-
 #include <exception>
+#include <pthread.h>
 #include <utility>
 #include <vector>
 

@@ -1,8 +1,4 @@
 #pragma once
-#include "engine/gfx/Color.h"
-#include "engine/gfx/IAssetLoader.h"
-#include "engine/gfx/Material.h"
-#include "engine/gfx/Sprite.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +6,11 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "engine/gfx/Color.h"
+#include "engine/gfx/IAssetLoader.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/Sprite.h"
 
 namespace Quildor::Arena {
 

@@ -1,10 +1,9 @@
 // The art kit's textures painted on first use.
-#include "render/ArtKit.h"
-
-#include "render/Painter.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "render/ArtKit.h"
+#include "render/Painter.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -1,14 +1,14 @@
 #include "render/Board.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/gfx/SceneObject.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "render/ArtKit.h"
 #include "render/View.h"
 #include "sim/Arena.h"
 #include "sim/Match.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Quildor::Arena {
 namespace {

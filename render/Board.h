@@ -1,14 +1,15 @@
 #pragma once
-#include "engine/gfx/Color.h"
-#include "engine/gfx/ObjectHandle.h"
-#include "engine/gfx/Sprite.h"
-#include "engine/gfx/Texture.h"
-#include "engine/gfx/Vec2i.h"
 #include <array>
 #include <climits>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/gfx/Color.h"
+#include "engine/gfx/ObjectHandle.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+#include "engine/gfx/Vec2i.h"
 
 namespace Quildor::Sim {
 class Match;

@@ -1,6 +1,7 @@
 #pragma once
-#include "engine/gfx/Vec2.h"
 #include <utility>
+
+#include "engine/gfx/Vec2.h"
 
 namespace Quildor::Art {
 

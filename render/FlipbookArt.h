@@ -1,7 +1,8 @@
 #pragma once
-#include "engine/gfx/Sprite.h"
 #include <string>
 #include <vector>
+
+#include "engine/gfx/Sprite.h"
 
 namespace Quildor::Art {
 

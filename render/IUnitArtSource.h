@@ -1,7 +1,8 @@
 #pragma once
-#include "render/UnitArt.h"
 #include <future>
 #include <string_view>
+
+#include "render/UnitArt.h"
 
 namespace Quildor::Art {
 

@@ -1,12 +1,12 @@
 #include "render/Looks.h"
 
+#include <array>
+#include <utility>
+
 #include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
 #include "meta/ProfileView.h"
 #include "render/ArtKit.h"
-
-#include <array>
-#include <utility>
 
 namespace Quildor::Arena {
 namespace {

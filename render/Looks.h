@@ -1,12 +1,13 @@
 #pragma once
-#include "engine/gfx/Color.h"
-#include "engine/gfx/Sprite.h"
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/gfx/Color.h"
+#include "engine/gfx/Sprite.h"
 
 namespace Quildor::Arena {
 

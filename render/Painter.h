@@ -1,13 +1,14 @@
 #pragma once
-#include "engine/gfx/Color.h"
-#include "engine/gfx/Sprite.h"
-#include "engine/gfx/Texture.h"
-#include "engine/gfx/Vec2.h"
 #include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/gfx/Color.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+#include "engine/gfx/Vec2.h"
 
 namespace Quildor::Arena {
 

@@ -1,11 +1,11 @@
 #include "render/StockArt.h"
 
-#include "render/ArtRandom.h"
-#include "render/Painter.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "render/ArtRandom.h"
+#include "render/Painter.h"
 
 namespace Quildor::Arena {
 namespace {

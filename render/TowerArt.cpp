@@ -1,14 +1,14 @@
 #include "render/TowerArt.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
 #include "render/ArtKit.h"
 #include "render/ArtRandom.h"
 #include "render/Painter.h"
 #include "render/View.h"
-
-#include <cmath>
-#include <string>
 
 namespace Quildor::Arena {
 namespace {

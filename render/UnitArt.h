@@ -1,9 +1,10 @@
 #pragma once
-#include "render/ClipArt.h"
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "render/ClipArt.h"
 
 namespace Quildor::Art {
 

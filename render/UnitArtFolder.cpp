@@ -1,12 +1,12 @@
 #include "render/UnitArtFolder.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/PngFile.h"
 #include "render/UnitArtReader.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace Quildor::Art {
 namespace {

@@ -1,10 +1,11 @@
 #pragma once
-#include "render/IUnitArtSource.h"
-#include "render/UnitRegistry.h"
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "render/IUnitArtSource.h"
+#include "render/UnitRegistry.h"
 
 namespace Quildor::Art {
 

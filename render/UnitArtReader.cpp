@@ -1,10 +1,11 @@
 #include "render/UnitArtReader.h"
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
-
-#include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace Quildor::Art {
 

@@ -1,12 +1,13 @@
 #pragma once
-#include "engine/gfx/Texture.h"
-#include "render/UnitArt.h"
-#include "render/UnitRegistry.h"
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/gfx/Texture.h"
+#include "render/UnitArt.h"
+#include "render/UnitRegistry.h"
 
 namespace Quildor::Art {
 

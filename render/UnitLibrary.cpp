@@ -1,9 +1,9 @@
 #include "render/UnitLibrary.h"
 
+#include <future>
+
 #include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
-
-#include <future>
 
 namespace Quildor::Art {
 

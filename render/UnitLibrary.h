@@ -1,11 +1,12 @@
 #pragma once
-#include "render/IUnitArtSource.h"
-#include "render/UnitRegistry.h"
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "render/IUnitArtSource.h"
+#include "render/UnitRegistry.h"
 
 namespace Quildor::Art {
 

@@ -1,9 +1,10 @@
 #pragma once
-#include "render/FlipbookArt.h"
-#include "render/UnitArt.h"
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "render/FlipbookArt.h"
+#include "render/UnitArt.h"
 
 namespace Quildor::Art {
 

@@ -1,11 +1,11 @@
 #include "sound/Sound.h"
 
-#include "engine/audio/ClipLoader.h"
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+
+#include "engine/audio/ClipLoader.h"
+#include "engine/core/Log.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -1,7 +1,4 @@
 #pragma once
-#include "engine/audio/AudioClip.h"
-#include "sound/SoundHost.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "sound/SoundHost.h"
 
 namespace Quildor::Arena {
 

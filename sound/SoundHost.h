@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioOutput.h"
-
 #include <cstdint>
 #include <functional>
 #include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOutput.h"
 
 namespace Quildor::Arena {
 

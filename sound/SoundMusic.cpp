@@ -1,9 +1,9 @@
 // Music on two voices of the audio clock. A track with a loop point plays each pass on the other
 // voice, started exactly at the previous pass's loop point while that pass rings on to its end;
 // the freed voice is scheduled again a little after its tail has finished.
-#include "sound/Sound.h"
-
 #include <algorithm>
+
+#include "sound/Sound.h"
 
 namespace Quildor::Arena {
 namespace {

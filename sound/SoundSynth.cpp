@@ -1,12 +1,12 @@
 // The effects made in code. Everything is single precision and every noisy clip draws from one
 // shared generator exactly once per sample in id order, so the clips come out the same on every
 // start.
-#include "sound/Sound.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+
+#include "sound/Sound.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -1,5 +1,7 @@
 // The board's costs: building it for a match, a frame's tick, a rebuild of the placement mask
 // (every rule test, two blurs and the texture fill), and painting the fall-back towers.
+#include <benchmark/benchmark.h>
+
 #include "engine/gfx/NullAssetLoader.h"
 #include "engine/gfx/Scene.h"
 #include "render/ArtKit.h"
@@ -7,8 +9,6 @@
 #include "render/TowerArt.h"
 #include "render/View.h"
 #include "sim/Match.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

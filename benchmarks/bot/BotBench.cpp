@@ -1,11 +1,11 @@
 // How long the practice bot thinks, and how long a whole bot-against-bot match takes. A decision
 // must stay well inside the bot's thinking period of half a second.
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "sim/Bot.h"
 #include "sim/BotSettings.h"

@@ -2,15 +2,16 @@
 // same tinted, rotated 64-pixel sprites (and, for contrast, 16-pixel ones) into a 1080 by 1920
 // offscreen surface on this machine. Each frame turns every sprite, draws the whole set and reads
 // one pixel back so that the frame's drawing has really finished before the clock stops.
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
-
-#include <SDL.h>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include "engine/app/GlWindow.h"
+#include "engine/gfx/GlRenderer.h"
 
 namespace {
 

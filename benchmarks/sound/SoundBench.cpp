@@ -1,9 +1,10 @@
 // Start-up cost of the effects made in code, and the mixer's cost per callback.
-#include "engine/audio/Mixer.h"
-#include "sound/Sound.h"
+#include <vector>
 
 #include <benchmark/benchmark.h>
-#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "sound/Sound.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "engine/app/GlWindow.h"
 
-#include <SDL.h>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+
+#include <SDL.h>
 
 // The GL driver's libraries stay loaded once a context has been made: SDL unloads them with the
 // last window, and loading them again for every window costs time. Kept resident, their

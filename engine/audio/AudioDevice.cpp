@@ -1,11 +1,12 @@
 #include "engine/audio/AudioDevice.h"
 
-#include "engine/core/Log.h"
-
-#include <SDL.h>
 #include <algorithm>
 #include <span>
 #include <string>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
 
 namespace Quildor::Engine {
 

@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/audio/AudioOutput.h"
-#include "engine/audio/Mixer.h"
-#include "engine/audio/SpscQueue.h"
-
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <vector>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SpscQueue.h"
 
 namespace Quildor::Engine {
 

@@ -1,15 +1,16 @@
 #include "engine/audio/ClipLoader.h"
 
-#include "engine/audio/Resampler.h"
-#include "engine/core/AssetName.h"
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <sndfile.h>
 #include <system_error>
 #include <vector>
+
+#include <sndfile.h>
+
+#include "engine/audio/Resampler.h"
+#include "engine/core/AssetName.h"
+#include "engine/core/Log.h"
 
 namespace Quildor::Engine {
 namespace {

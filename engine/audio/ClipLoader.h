@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/audio/AudioClip.h"
-
 #include <filesystem>
 #include <string_view>
+
+#include "engine/audio/AudioClip.h"
 
 namespace Quildor::Engine {
 

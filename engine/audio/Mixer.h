@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/audio/AudioCommand.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
+
+#include "engine/audio/AudioCommand.h"
 
 namespace Quildor::Engine {
 

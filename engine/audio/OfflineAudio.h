@@ -1,8 +1,8 @@
 #pragma once
+#include <span>
+
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/Mixer.h"
-
-#include <span>
 
 namespace Quildor::Engine {
 

@@ -1,12 +1,12 @@
 #include "engine/core/CredentialStore.h"
 
-#include "engine/core/AtomicFile.h"
-#include "engine/core/Log.h"
+#include <cstdlib>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <sys/stat.h>
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
 
 namespace Quildor::Engine {
 

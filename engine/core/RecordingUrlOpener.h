@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/core/UrlOpener.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/UrlOpener.h"
 
 namespace Quildor::Engine {
 

@@ -1,12 +1,12 @@
 #include "engine/core/SettingsStore.h"
 
-#include "engine/core/AtomicFile.h"
-#include "engine/core/Log.h"
+#include <cstdlib>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <limits>
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
 
 namespace Quildor::Engine {
 

@@ -1,13 +1,13 @@
 #include "engine/core/UrlOpener.h"
 
-#include "engine/core/Log.h"
-
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 extern char** environ;
 

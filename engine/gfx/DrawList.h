@@ -1,9 +1,10 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/gfx/Affine2.h"
 #include "engine/gfx/Scene.h"
 #include "engine/gfx/SpriteRenderer.h"
-#include <cstdint>
-#include <vector>
 
 namespace Quildor::Engine {
 

@@ -1,12 +1,13 @@
 #include "engine/gfx/FolderAssetLoader.h"
 
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/PngFile.h"
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace Quildor::Engine {
 namespace {

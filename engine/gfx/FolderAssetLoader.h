@@ -1,10 +1,11 @@
 #pragma once
-#include "engine/gfx/IAssetLoader.h"
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+
+#include "engine/gfx/IAssetLoader.h"
 
 namespace Quildor::Engine {
 

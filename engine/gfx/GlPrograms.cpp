@@ -1,7 +1,8 @@
 #include "engine/gfx/GlPrograms.h"
 
-#include <GLES3/gl3.h>
 #include <vector>
+
+#include <GLES3/gl3.h>
 
 namespace Quildor::Engine {
 namespace {

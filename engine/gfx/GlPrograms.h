@@ -1,7 +1,8 @@
 #pragma once
-#include "engine/gfx/Material.h"
 #include <array>
 #include <string>
+
+#include "engine/gfx/Material.h"
 
 namespace Quildor::Engine {
 

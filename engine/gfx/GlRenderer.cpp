@@ -1,10 +1,11 @@
 #include "engine/gfx/GlRenderer.h"
 
-#include "engine/gfx/PngFile.h"
-
-#include <GLES3/gl3.h>
 #include <algorithm>
 #include <cstddef>
+
+#include <GLES3/gl3.h>
+
+#include "engine/gfx/PngFile.h"
 
 namespace Quildor::Engine {
 namespace {

@@ -1,8 +1,4 @@
 #pragma once
-#include "engine/gfx/Camera.h"
-#include "engine/gfx/DrawList.h"
-#include "engine/gfx/GlPrograms.h"
-#include "engine/gfx/SpriteMesh.h"
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +6,11 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/DrawList.h"
+#include "engine/gfx/GlPrograms.h"
+#include "engine/gfx/SpriteMesh.h"
 
 namespace Quildor::Engine {
 

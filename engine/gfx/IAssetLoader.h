@@ -1,10 +1,11 @@
 #pragma once
-#include "engine/gfx/Material.h"
-#include "engine/gfx/Sprite.h"
-#include "engine/gfx/Texture.h"
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/gfx/Material.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
 
 namespace Quildor::Engine {
 

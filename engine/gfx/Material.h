@@ -1,7 +1,8 @@
 #pragma once
-#include "engine/gfx/Color.h"
 #include <memory>
 #include <string>
+
+#include "engine/gfx/Color.h"
 
 namespace Quildor::Engine {
 

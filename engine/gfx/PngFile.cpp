@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
 #include <png.h>
 
 namespace Quildor::Engine {

@@ -1,9 +1,10 @@
 #pragma once
-#include "engine/gfx/Texture.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/gfx/Texture.h"
 
 namespace Quildor::Engine {
 

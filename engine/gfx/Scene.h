@@ -1,8 +1,9 @@
 #pragma once
-#include "engine/gfx/SceneObject.h"
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/gfx/SceneObject.h"
 
 namespace Quildor::Engine {
 

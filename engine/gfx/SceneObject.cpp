@@ -1,9 +1,9 @@
 #include "engine/gfx/SceneObject.h"
 
+#include <algorithm>
+
 #include "engine/gfx/Scene.h"
 #include "engine/gfx/SpriteRenderer.h"
-
-#include <algorithm>
 
 namespace Quildor::Engine {
 

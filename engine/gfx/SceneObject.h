@@ -1,10 +1,11 @@
 #pragma once
-#include "engine/gfx/Affine2.h"
-#include "engine/gfx/ObjectHandle.h"
-#include "engine/gfx/Vec3.h"
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/gfx/Affine2.h"
+#include "engine/gfx/ObjectHandle.h"
+#include "engine/gfx/Vec3.h"
 
 namespace Quildor::Engine {
 

@@ -1,8 +1,9 @@
 #pragma once
-#include "engine/gfx/Texture.h"
-#include "engine/gfx/Vec2.h"
 #include <memory>
 #include <string>
+
+#include "engine/gfx/Texture.h"
+#include "engine/gfx/Vec2.h"
 
 namespace Quildor::Engine {
 

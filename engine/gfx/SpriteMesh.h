@@ -1,8 +1,9 @@
 #pragma once
-#include "engine/gfx/Affine2.h"
-#include "engine/gfx/SpriteRenderer.h"
 #include <cstdint>
 #include <vector>
+
+#include "engine/gfx/Affine2.h"
+#include "engine/gfx/SpriteRenderer.h"
 
 namespace Quildor::Engine {
 

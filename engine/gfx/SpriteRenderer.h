@@ -1,8 +1,9 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Sprite.h"
-#include <cstdint>
 
 namespace Quildor::Engine {
 

@@ -1,9 +1,10 @@
 #pragma once
-#include "engine/gfx/Color.h"
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/gfx/Color.h"
 
 namespace Quildor::Engine {
 

@@ -1,15 +1,15 @@
 #include "engine/net/HttpHost.h"
 
-#include "engine/core/Log.h"
-
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <exception>
 #include <map>
 #include <mutex>
 #include <string_view>
+
+#include <curl/curl.h>
+
+#include "engine/core/Log.h"
 
 namespace Quildor::Engine {
 

@@ -4,10 +4,10 @@
 #include <boost/url/url_view.hpp>
 
 // The parser library is header-only; its definitions are compiled here and nowhere else.
-#include <boost/url/src.hpp>
-
 #include <algorithm>
 #include <cctype>
+
+#include <boost/url/src.hpp>
 
 namespace Quildor::Engine {
 

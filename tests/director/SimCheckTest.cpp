@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "director/SimCheck.h"
 
 #include <array>
 #include <cstdio>
@@ -9,7 +9,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "director/SimCheck.h"
+#include <gtest/gtest.h>
+
 #include "sim/MatchRunner.h"
 
 namespace Quildor::Arena {

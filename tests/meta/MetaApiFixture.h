@@ -1,4 +1,14 @@
 #pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
@@ -7,16 +17,6 @@
 #include "tests/support/ClosedPort.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/MetaService.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
 
 namespace Quildor::Arena {
 

@@ -1,7 +1,7 @@
+#include <thread>
+
 #include "engine/net/Uri.h"
 #include "tests/meta/MetaApiFixture.h"
-
-#include <thread>
 
 namespace Quildor::Arena {
 namespace {

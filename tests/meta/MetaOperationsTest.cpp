@@ -1,7 +1,7 @@
-#include "tests/meta/MetaApiFixture.h"
-
 #include <functional>
 #include <sys/stat.h>
+
+#include "tests/meta/MetaApiFixture.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -1,10 +1,10 @@
-#include "meta/MetaBodies.h"
-#include "meta/MetaJson.h"
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
+#include "meta/MetaBodies.h"
+#include "meta/MetaJson.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -1,11 +1,11 @@
 #include "net/LockstepClient.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "net/Wire.h"
 #include "sim/Match.h"

@@ -1,12 +1,12 @@
 // Two lockstep clients fed by a server made of the line protocol's own formatters, each seat played
 // by a bot on its own client's match, must agree with each other and with a local match stepped
 // with the same plays, hash line for hash line.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "net/LockstepClient.h"
 #include "net/Wire.h"

@@ -1,13 +1,13 @@
 #include "net/Wire.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace Quildor::Sim::Net {
 namespace {

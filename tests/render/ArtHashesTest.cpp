@@ -1,13 +1,13 @@
-#include "render/ArtKit.h"
-
-#include "engine/gfx/NullAssetLoader.h"
-
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/NullAssetLoader.h"
+#include "render/ArtKit.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -1,9 +1,9 @@
 #include "render/ArtKit.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/gfx/NullAssetLoader.h"
 #include "tests/render/RecordingAssetLoader.h"
-
-#include <gtest/gtest.h>
 
 namespace Quildor::Arena {
 namespace {

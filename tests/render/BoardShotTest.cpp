@@ -1,10 +1,11 @@
+#include <array>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
 #include "engine/app/GlWindow.h"
 #include "engine/gfx/GlRenderer.h"
 #include "tools/boardshot/BoardStage.h"
-
-#include <array>
-#include <cmath>
-#include <gtest/gtest.h>
 
 namespace Quildor::Tools {
 namespace {

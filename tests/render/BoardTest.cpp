@@ -1,5 +1,10 @@
 #include "render/Board.h"
 
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+
 #include "engine/gfx/NullAssetLoader.h"
 #include "engine/gfx/Scene.h"
 #include "engine/gfx/SpriteRenderer.h"
@@ -8,10 +13,6 @@
 #include "sim/Arena.h"
 #include "sim/Match.h"
 #include "tests/render/RecordingAssetLoader.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
-#include <set>
 
 namespace Quildor::Arena {
 namespace {

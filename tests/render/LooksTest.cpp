@@ -1,11 +1,11 @@
 #include "render/Looks.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "meta/ProfileView.h"
 #include "render/ArtKit.h"
 #include "tests/render/RecordingAssetLoader.h"
-
-#include <gtest/gtest.h>
 
 namespace Quildor::Arena {
 namespace {

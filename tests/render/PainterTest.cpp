@@ -1,6 +1,7 @@
 #include "render/Painter.h"
 
 #include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace Quildor::Arena {

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/gfx/IAssetLoader.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/gfx/IAssetLoader.h"
 
 namespace Quildor::Testing {
 

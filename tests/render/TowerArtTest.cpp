@@ -1,11 +1,11 @@
 #include "render/TowerArt.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "render/ArtKit.h"
 #include "render/View.h"
 #include "tests/render/RecordingAssetLoader.h"
-
-#include <gtest/gtest.h>
 
 namespace Quildor::Arena {
 namespace {

@@ -1,12 +1,13 @@
 #include "render/UnitArtFolder.h"
 
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/gfx/PngFile.h"
 #include "render/UnitLibrary.h"
-
-#include <fstream>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace Quildor::Art {
 namespace {

@@ -1,10 +1,11 @@
 #include "render/UnitLibrary.h"
 
+#include <cmath>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "render/Facing.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
 
 namespace Quildor::Art {
 namespace {

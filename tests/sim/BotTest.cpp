@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "sim/Bot.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/Bot.h"
+#include <gtest/gtest.h>
+
 #include "sim/BotSettings.h"
 #include "sim/Cards.h"
 #include "sim/Match.h"

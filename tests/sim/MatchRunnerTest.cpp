@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "sim/MatchRunner.h"
 
 #include <array>
 #include <climits>
@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "sim/BotSettings.h"
 #include "sim/Decks.h"
 #include "sim/Match.h"
 #include "sim/MatchResult.h"
-#include "sim/MatchRunner.h"
 
 namespace Quildor::Sim {
 namespace {

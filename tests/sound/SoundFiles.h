@@ -1,13 +1,14 @@
 #pragma once
 // Recorded clips made on the spot: a temporary assets folder and files written with libsndfile.
-#include "engine/core/AssetName.h"
-
 #include <filesystem>
 #include <random>
-#include <sndfile.h>
 #include <span>
 #include <stdexcept>
 #include <string>
+
+#include <sndfile.h>
+
+#include "engine/core/AssetName.h"
 
 namespace Quildor::SoundTest {
 

@@ -1,13 +1,13 @@
 #pragma once
 // A recording audio output and a host of fakes (frame counter, unscaled time, generator, clips by
 // name) for driving `Sound` by hand.
-#include "engine/audio/AudioOutput.h"
-#include "sound/Sound.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioOutput.h"
+#include "sound/Sound.h"
 
 namespace Quildor::SoundTest {
 

@@ -1,14 +1,15 @@
 // Ten seconds of a looping track rendered through the real mixer, with the game's frame loop
 // driving Sound in between, as the device's callback would see it.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/audio/OfflineAudio.h"
 #include "sound/Sound.h"
 #include "tests/sound/AudioProbe.h"
 #include "tests/sound/SoundFixture.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
-#include <numbers>
-#include <vector>
 
 namespace Quildor::Arena {
 namespace {

@@ -1,10 +1,10 @@
-#include "sound/Sound.h"
-
-#include "tests/sound/SoundFixture.h"
-
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sound/Sound.h"
+#include "tests/sound/SoundFixture.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -1,14 +1,14 @@
-#include "sound/Sound.h"
-
-#include "tests/sound/AudioProbe.h"
-#include "tests/sound/SoundFixture.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <set>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sound/Sound.h"
+#include "tests/sound/AudioProbe.h"
+#include "tests/sound/SoundFixture.h"
 
 namespace Quildor::Arena {
 namespace {

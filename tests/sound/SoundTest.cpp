@@ -1,14 +1,15 @@
 #include "sound/Sound.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "tests/sound/SoundFiles.h"
 #include "tests/sound/SoundFixture.h"
-
-#include <algorithm>
-#include <climits>
-#include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 namespace Quildor::Arena {
 namespace {

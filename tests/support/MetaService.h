@@ -1,12 +1,12 @@
 #pragma once
-#include "tests/support/LoopbackServer.h"
-
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/LoopbackServer.h"
 
 namespace Quildor::Test {
 

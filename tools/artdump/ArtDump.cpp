@@ -1,13 +1,13 @@
 // Writes every picture the art kit paints in code as DIR/<name>.png, and prints each picture's
 // size and content hash (the lines of tests/golden/art-hashes.txt).
-#include "engine/gfx/NullAssetLoader.h"
-#include "engine/gfx/PngFile.h"
-#include "render/ArtKit.h"
-
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "engine/gfx/NullAssetLoader.h"
+#include "engine/gfx/PngFile.h"
+#include "render/ArtKit.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,13 +1,13 @@
 // boardshot DIR: renders the code-built board offscreen with the placement overlay for seat 0
 // and for seat 1 (mirrored), with and without an open pocket, and writes each as DIR/<name>.png
 // for a person to look at.
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
-#include "tools/boardshot/BoardStage.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "engine/app/GlWindow.h"
+#include "engine/gfx/GlRenderer.h"
+#include "tools/boardshot/BoardStage.h"
 
 int main(int argc, char** argv) {
     using Quildor::Tools::BoardStage;

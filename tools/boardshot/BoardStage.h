@@ -1,6 +1,9 @@
 #pragma once
 // The code-built board alone in a scene with a camera that frames it, for screenshots: the
 // overlay of one seat's placement rule fully faded in, as the local player of that seat sees it.
+#include <memory>
+#include <vector>
+
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/NullAssetLoader.h"
 #include "engine/gfx/Scene.h"
@@ -8,9 +11,6 @@
 #include "render/Board.h"
 #include "render/View.h"
 #include "sim/Match.h"
-
-#include <memory>
-#include <vector>
 
 namespace Quildor::Tools {
 

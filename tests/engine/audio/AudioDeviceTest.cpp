@@ -1,14 +1,15 @@
 #include "engine/audio/AudioDevice.h"
 
-#include "engine/core/Log.h"
-
 #include <chrono>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
 
 namespace Quildor::Engine {
 namespace {

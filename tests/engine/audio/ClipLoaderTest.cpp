@@ -1,17 +1,18 @@
 #include "engine/audio/ClipLoader.h"
 
-#include "engine/core/Log.h"
-#include "tests/sound/AudioProbe.h"
-#include "tests/sound/SoundFiles.h"
-
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/sound/AudioProbe.h"
+#include "tests/sound/SoundFiles.h"
 
 namespace Quildor::Engine {
 namespace {

@@ -1,9 +1,10 @@
 #include "engine/audio/Mixer.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace Quildor::Engine {
 namespace {

@@ -1,11 +1,12 @@
 #include "engine/audio/Resampler.h"
 
-#include "tests/sound/AudioProbe.h"
-
 #include <cmath>
-#include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/sound/AudioProbe.h"
 
 namespace Quildor::Engine {
 namespace {

@@ -1,8 +1,9 @@
 #include "engine/audio/SpscQueue.h"
 
-#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace Quildor::Engine {
 namespace {

@@ -1,15 +1,15 @@
 #include "engine/core/CredentialStore.h"
 
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
 
 namespace Quildor::Engine {
 namespace {

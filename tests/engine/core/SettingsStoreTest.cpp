@@ -1,14 +1,14 @@
 #include "engine/core/SettingsStore.h"
 
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
 
 namespace Quildor::Engine {
 namespace {

@@ -1,9 +1,4 @@
 #include "engine/core/UrlOpener.h"
-#include "engine/core/RecordingUrlOpener.h"
-
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +7,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/RecordingUrlOpener.h"
 
 namespace Quildor::Engine {
 namespace {

@@ -1,11 +1,13 @@
 #include "engine/gfx/FolderAssetLoader.h"
-#include "engine/core/Log.h"
-#include "engine/gfx/PngFile.h"
 
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/PngFile.h"
 
 namespace Quildor::Engine {
 namespace {

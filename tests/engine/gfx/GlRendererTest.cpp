@@ -1,11 +1,13 @@
 #include "engine/gfx/GlRenderer.h"
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/PngFile.h"
 
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <numbers>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/GlWindow.h"
+#include "engine/gfx/PngFile.h"
 
 namespace Quildor::Engine {
 namespace {

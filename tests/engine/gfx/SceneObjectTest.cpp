@@ -1,8 +1,9 @@
-#include "engine/gfx/Scene.h"
-#include "engine/gfx/SpriteRenderer.h"
+#include <numbers>
 
 #include <gtest/gtest.h>
-#include <numbers>
+
+#include "engine/gfx/Scene.h"
+#include "engine/gfx/SpriteRenderer.h"
 
 namespace Quildor::Engine {
 namespace {

@@ -1,8 +1,9 @@
 #include "engine/gfx/SpriteMesh.h"
-#include "engine/gfx/DrawList.h"
-#include "engine/gfx/Scene.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/gfx/DrawList.h"
+#include "engine/gfx/Scene.h"
 
 namespace Quildor::Engine {
 namespace {

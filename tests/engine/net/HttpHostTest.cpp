@@ -1,15 +1,15 @@
 #include "engine/net/HttpHost.h"
 
-#include "engine/core/Log.h"
-#include "tests/support/ClosedPort.h"
-#include "tests/support/LoopbackServer.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/support/ClosedPort.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace Quildor::Engine {
 namespace {
