@@ -1,7 +1,6 @@
 #include "net/NetClient.h"
 
 #include <exception>
-#include <pthread.h>
 #include <utility>
 #include <vector>
 
@@ -25,22 +24,19 @@ Engine::WebSocketEndpoint EndpointOf(const std::string& url) {
     return Engine::WebSocketEndpoint{uri.Scheme == "wss", uri.Host, uri.Port, target};
 }
 
-void NameThisThread(const char* name) {
-    pthread_setname_np(pthread_self(), name);
-}
-
 } // namespace
 
 NetClient::NetClient(std::string url, NetClientOptions options)
     : ws(Engine::WebSocketOptions{options.CaFile}) {
-    receiver = std::thread([this, url = std::move(url)]() mutable { ReceiveTask(std::move(url)); });
+    receiver = Engine::NamedThread("net-receive",
+                                   [this, url = std::move(url)]() mutable { ReceiveTask(std::move(url)); });
 }
 
 NetClient::~NetClient() {
     Dispose();
-    if (receiver.joinable()) receiver.join();
+    if (receiver.Joinable()) receiver.Join();
     // The receiving thread starts the sender before it ends, so after the join it is settled.
-    if (sender.joinable()) sender.join();
+    if (sender.Joinable()) sender.Join();
 }
 
 std::optional<std::string> NetClient::Error() const {
@@ -70,13 +66,11 @@ void NetClient::Dispose() {
 }
 
 void NetClient::ReceiveTask(std::string url) {
-    NameThisThread("net-receive");
     std::stop_token stop = cts.get_token();
     try {
         ws.Connect(EndpointOf(url), stop);
-        sender = std::thread([this, stop] { SendLoop(stop); });
-        // Named here, before Open is raised, so that whoever sees Open sees the named thread.
-        pthread_setname_np(sender.native_handle(), "net-send");
+        // Named before Open is raised, so that whoever sees Open sees the named thread.
+        sender = Engine::NamedThread("net-send", [this, stop] { SendLoop(stop); });
         open.store(true, std::memory_order_release);
         std::vector<char> buffer(ReceiveBufferBytes);
         std::string message;

@@ -4,10 +4,10 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <thread>
 
+#include "engine/core/BlockingQueue.h"
+#include "engine/core/NamedThread.h"
 #include "engine/net/WebSocket.h"
-#include "net/NetClientQueue.h"
 
 namespace Quildor::Arena {
 
@@ -55,13 +55,13 @@ private:
 
     Engine::WebSocket ws;
     std::stop_source cts;
-    NetClientQueue inbox;
-    NetClientQueue outbox;
+    Engine::BlockingQueue<std::string> inbox;
+    Engine::BlockingQueue<std::string> outbox;
     std::atomic<bool> open{false};
     std::atomic<bool> closed{false};
     std::optional<std::string> error; // written only before closed is raised
-    std::thread sender;               // started by the receiving thread once connected
-    std::thread receiver;
+    Engine::NamedThread sender;       // started by the receiving thread once connected
+    Engine::NamedThread receiver;
 };
 
 } // namespace Quildor::Arena

@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/Mixer.h"
-#include "engine/audio/SpscQueue.h"
+#include "engine/core/SpscQueue.h"
 
 namespace Quildor::Engine {
 

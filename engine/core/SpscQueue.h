@@ -6,8 +6,8 @@
 
 namespace Quildor::Engine {
 
-// A bounded lock-free queue between exactly one producer thread and one consumer thread: the
-// hand-over from the main thread to the audio callback, which must never wait on a lock. Each
+// A bounded lock-free queue between exactly one producer thread and one consumer thread, for a
+// consumer that must never wait on a lock (the audio callback, fed by the main thread). Each
 // slot is written only by the producer while it is free and read only by the consumer while it is
 // full; the two indices publish that with release/acquire. Capacity must be a power of two.
 template <typename T, std::size_t Capacity>

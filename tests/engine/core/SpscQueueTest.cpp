@@ -1,4 +1,4 @@
-#include "engine/audio/SpscQueue.h"
+#include "engine/core/SpscQueue.h"
 
 #include <memory>
 #include <thread>
