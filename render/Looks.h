@@ -42,6 +42,8 @@ public:
     static void FromProfile(const ProfileView* p);
     // The UI sprite name of the portrait put on a card, or nothing.
     static std::optional<std::string> Portrait(std::string_view cardId);
+    // Every card's portrait, by card id.
+    static const std::map<std::string, std::string, std::less<>>& Portraits() { return portraits; }
     // The local player's side: the chosen captain, else the worn one, else "kitsune".
     static Side Mine(const ProfileView* p, std::string_view captain);
     // A side from the server's four look words (captain, costume, hall, lantern); words missing

@@ -9,13 +9,14 @@
 
 #include "net/NetClient.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestCertificate.h"
 
 namespace {
 
 using Quildor::Arena::NetClient;
 using Quildor::Arena::NetClientOptions;
-using namespace Quildor::Test;
+using namespace Quildor::Testing;
 
 void Echo(LoopbackServer& server) {
     server.SetLineHandlers(LineHandlers{

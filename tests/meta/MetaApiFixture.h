@@ -20,7 +20,7 @@
 
 namespace Quildor::Arena {
 
-using Quildor::Test::ClosedPort;
+using Quildor::Testing::ClosedPort;
 
 // A meta-game client talking over real HTTP to the loopback server's meta-game routes, with its
 // stores in a temporary folder, a clock the test moves, and every log line kept.
@@ -34,7 +34,7 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "quildor-meta-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        server = std::make_unique<Quildor::Test::LoopbackServer>();
+        server = std::make_unique<Quildor::Testing::LoopbackServer>();
         server->SetHttpHandler(service.Handler());
         Restart();
         api->SetServer(PlayUrl());
@@ -98,12 +98,12 @@ protected:
         return logLines;
     }
 
-    static Quildor::Test::HttpReply Reply(int status, std::string body, int delayMs = 0) {
-        return Quildor::Test::HttpReply{status, std::move(body), "application/json", delayMs};
+    static Quildor::Testing::HttpReply Reply(int status, std::string body, int delayMs = 0) {
+        return Quildor::Testing::HttpReply{status, std::move(body), "application/json", delayMs};
     }
 
-    Quildor::Test::MetaService service;
-    std::unique_ptr<Quildor::Test::LoopbackServer> server;
+    Quildor::Testing::MetaService service;
+    std::unique_ptr<Quildor::Testing::LoopbackServer> server;
     Engine::HttpHost http;
     std::filesystem::path root;
     std::unique_ptr<Engine::SettingsStore> settings;

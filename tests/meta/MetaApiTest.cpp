@@ -6,7 +6,7 @@
 namespace Quildor::Arena {
 namespace {
 
-using Quildor::Test::MetaService;
+using Quildor::Testing::MetaService;
 
 TEST_F(MetaApiFixture, BaseFollowsTheBattleServerAddress) {
     struct Case {
@@ -84,7 +84,7 @@ TEST_F(MetaApiFixture, AuthorisationAndContentTypeFollowTheAccountAndTheBody) {
             if (r.Target == target) return r;
         }
         ADD_FAILURE() << "no request to " << target;
-        return Quildor::Test::HttpRequest{};
+        return Quildor::Testing::HttpRequest{};
     };
     const auto anonymous = find("/api/chests/1/unlock");
     const auto bodiless = find("/api/chests/2/unlock");

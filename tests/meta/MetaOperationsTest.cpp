@@ -6,7 +6,7 @@
 namespace Quildor::Arena {
 namespace {
 
-using Quildor::Test::MetaService;
+using Quildor::Testing::MetaService;
 
 const std::string NotUnderstood(MetaApi::NotUnderstoodText);
 
@@ -56,7 +56,7 @@ TEST_F(MetaApiFixture, AnAccountTheServiceRefusesIsReplacedByAGuest) {
 TEST_F(MetaApiFixture, OtherSignInFailuresKeepTheStoredAccount) {
     struct Case {
         const char* name;
-        std::vector<std::pair<const char*, Quildor::Test::HttpReply>> replies;
+        std::vector<std::pair<const char*, Quildor::Testing::HttpReply>> replies;
     };
     const Case cases[] = {
         // A refusal whose text happens to read like the 401 one is still not a 401.

@@ -49,7 +49,7 @@ std::unique_ptr<NetClient> Connect(const std::string& url) {
 }
 
 TEST(EndToEndProtocolTest, AnswersBeforeAnyMatch) {
-    Quildor::Test::MatchServer server;
+    Quildor::Testing::MatchServer server;
     auto net = Connect(server.PlayUrl());
     LockstepClient lockstep;
     struct Case {
@@ -75,10 +75,10 @@ TEST(EndToEndProtocolTest, AnswersBeforeAnyMatch) {
 }
 
 TEST(EndToEndProtocolTest, AgainstTheServerBot) {
-    Quildor::Test::MatchServerOptions options;
+    Quildor::Testing::MatchServerOptions options;
     options.BotOpponent = true;
     options.Speed = 20;
-    Quildor::Test::MatchServer server(options);
+    Quildor::Testing::MatchServer server(options);
     auto net = Connect(server.PlayUrl());
     LockstepClient lockstep;
     net->Send("hello acct-1 secret");
@@ -123,12 +123,12 @@ TEST(EndToEndProtocolTest, AgainstTheServerBot) {
 }
 
 TEST(EndToEndProtocolTest, ScriptedDesyncAndARefusedRejoin) {
-    Quildor::Test::MatchServerOptions options;
+    Quildor::Testing::MatchServerOptions options;
     options.BotOpponent = true;
     options.Speed = 20;
     options.Faults.DesyncAtTick = 40;
     options.Faults.RefuseRejoin = true;
-    Quildor::Test::MatchServer server(options);
+    Quildor::Testing::MatchServer server(options);
     auto net = Connect(server.PlayUrl());
     LockstepClient lockstep;
     net->Send(Join);

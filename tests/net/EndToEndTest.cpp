@@ -17,6 +17,7 @@
 #include "sim/Decks.h"
 #include "sim/MatchRunner.h"
 #include "tests/support/MatchServer.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestCertificate.h"
 
 namespace Quildor {
@@ -129,28 +130,28 @@ class EndToEndTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(EndToEndTest, TwoClientsPlayAWholeMatchThroughADropAndARejoin) {
     // Over "wss" too, with a certificate made for the test and its authority trusted.
-    std::optional<Quildor::Test::TempFolder> folder;
-    Quildor::Test::LoopbackOptions loopback;
+    std::optional<Quildor::Testing::TempFolder> folder;
+    Quildor::Testing::LoopbackOptions loopback;
     Arena::NetClientOptions clientOptions;
     if (GetParam()) {
-        auto certificate = Quildor::Test::TestCertificate::Make();
+        auto certificate = Quildor::Testing::TestCertificate::Make();
         folder.emplace();
         clientOptions.CaFile = folder->Write("ca.pem", certificate.CaPem).string();
         loopback.CertificatePem = certificate.ServerCertificatePem;
         loopback.PrivateKeyPem = certificate.ServerKeyPem;
     }
-    Quildor::Test::MatchServerOptions options;
+    Quildor::Testing::MatchServerOptions options;
     options.Speed = 100; // 2000 ticks a second
     options.Faults.DropAtTick = 300;
     options.Faults.DropSeat = 0;
-    Quildor::Test::MatchServer server(options, loopback);
+    Quildor::Testing::MatchServer server(options, loopback);
     BotPlayer aoi(server.PlayUrl(), clientOptions, "Aoi", BotDeck(0, 0));
     BotPlayer ren(server.PlayUrl(), clientOptions, "Ren", BotDeck(1, 1));
 
     ASSERT_TRUE(RunUntil({&aoi, &ren}, [&] { return aoi.Finished() && ren.Finished(); }));
     auto report = server.Matches();
     ASSERT_EQ(report.size(), 1u);
-    Quildor::Test::MatchReport r = report[0];
+    Quildor::Testing::MatchReport r = report[0];
     ASSERT_TRUE(r.Ended);
 
     // Both clients, the dropped one rebuilt from the server's log, end where the server ended.

@@ -12,15 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestCertificate.h"
 
 namespace Quildor::Arena {
 namespace {
 
-using Quildor::Test::LineHandlers;
-using Quildor::Test::LineSessionPtr;
-using Quildor::Test::LoopbackOptions;
-using Quildor::Test::LoopbackServer;
+using Quildor::Testing::LineHandlers;
+using Quildor::Testing::LineSessionPtr;
+using Quildor::Testing::LoopbackOptions;
+using Quildor::Testing::LoopbackServer;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     auto until = std::chrono::steady_clock::now() + limit;
@@ -282,15 +283,15 @@ TEST_F(NetClientTest, SendAndTryReceiveReturnAtOnceWhileTheServerIsStalled) {
 class SecureNetClientTest : public ::testing::Test {
 protected:
     SecureNetClientTest()
-        : certificate(Quildor::Test::TestCertificate::Make()),
+        : certificate(Quildor::Testing::TestCertificate::Make()),
           caFile(folder.Write("ca.pem", certificate.CaPem).string()),
           server(LoopbackOptions{certificate.ServerCertificatePem, certificate.ServerKeyPem}) {
         server.SetLineHandlers(LineHandlers{
             nullptr, [](const LineSessionPtr& s, const std::string& line) { s->Send(line); }, nullptr});
     }
 
-    Quildor::Test::TempFolder folder;
-    Quildor::Test::TestCertificate certificate;
+    Quildor::Testing::TempFolder folder;
+    Quildor::Testing::TestCertificate certificate;
     std::string caFile;
     LoopbackServer server;
 };

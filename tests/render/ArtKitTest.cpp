@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/NullAssetLoader.h"
-#include "tests/render/RecordingAssetLoader.h"
+#include "tests/support/RecordingAssetLoader.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "engine/app/GlWindow.h"
 #include "engine/gfx/GlRenderer.h"
+#include "tests/support/MissingDevice.h"
 #include "tools/boardshot/BoardStage.h"
 
 namespace Quildor::Tools {
@@ -29,7 +30,7 @@ struct BoardShot : ::testing::Test {
         window.reset();
     }
     void SetUp() override {
-        if (!renderer) GTEST_SKIP() << "no offscreen OpenGL ES 3.0 context on this machine: " << why;
+        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
     }
 
     // The colours at displayed tile positions after drawing one shot.

@@ -12,7 +12,7 @@
 #include "render/View.h"
 #include "sim/Arena.h"
 #include "sim/Match.h"
-#include "tests/render/RecordingAssetLoader.h"
+#include "tests/support/RecordingAssetLoader.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "meta/ProfileView.h"
 #include "render/ArtKit.h"
-#include "tests/render/RecordingAssetLoader.h"
+#include "tests/support/RecordingAssetLoader.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "render/ArtKit.h"
 #include "render/View.h"
-#include "tests/render/RecordingAssetLoader.h"
+#include "tests/support/RecordingAssetLoader.h"
 
 namespace Quildor::Arena {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "engine/audio/OfflineAudio.h"
 #include "sound/Sound.h"
-#include "tests/sound/AudioProbe.h"
-#include "tests/sound/SoundFixture.h"
+#include "tests/support/AudioProbe.h"
+#include "tests/support/FakeSoundHost.h"
 
 namespace Quildor::Arena {
 namespace {
@@ -37,7 +37,7 @@ Engine::ClipPtr CrossfadingTone() {
 
 TEST(SoundLoopRender, TenSecondsOfLoopsWithoutGapOrClick) {
     Engine::OfflineAudio audio;
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     host.audio = &audio;
     host.clips["Music/loop"] = CrossfadingTone();
     Sound sound(host.Host());
@@ -69,11 +69,11 @@ TEST(SoundLoopRender, TenSecondsOfLoopsWithoutGapOrClick) {
 
     // No click anywhere: no step between samples beyond what the tone itself takes.
     const double bound = Volume * 2 * std::numbers::pi * Freq / Rate * 1.02;
-    const auto step = SoundTest::LargestStep(out);
+    const auto step = Testing::LargestStep(out);
     EXPECT_LE(step.size, bound) << "at " << static_cast<double>(step.at) / Rate << " s";
     // And no gap: every 50 ms after the fade-in carries the tone's full level.
     for (std::size_t at = steadyFrom; at + Rate / 20 <= out.size(); at += Rate / 20) {
-        const double rms = SoundTest::Rms(std::span<const float>(out).subspan(at, Rate / 20));
+        const double rms = Testing::Rms(std::span<const float>(out).subspan(at, Rate / 20));
         ASSERT_NEAR(rms, Volume / std::sqrt(2.0), 0.01) << "at " << static_cast<double>(at) / Rate << " s";
     }
 }

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "sound/Sound.h"
-#include "tests/sound/SoundFixture.h"
+#include "tests/support/FakeSoundHost.h"
 
 namespace Quildor::Arena {
 namespace {
 
-using SoundTest::AudioCall;
+using Testing::AudioCall;
 
 // A 10 s track looping from 6 s, on an audio clock at 50 s.
 struct MusicFixture : ::testing::Test {
     MusicFixture() {
-        host.clips["Music/battle"] = SoundTest::SilentClip(10, "battle");
-        host.clips["Music/home"] = SoundTest::SilentClip(4, "home");
+        host.clips["Music/battle"] = Testing::SilentClip(10, "battle");
+        host.clips["Music/home"] = Testing::SilentClip(4, "home");
         host.fake.clock = 50;
     }
     const Engine::AudioClip* Track(const std::string& name) { return host.clips["Music/" + name].get(); }
@@ -28,7 +28,7 @@ struct MusicFixture : ::testing::Test {
         return Starts();
     }
 
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     Sound sound{host.Host()};
 };
 
@@ -149,8 +149,8 @@ TEST_F(MusicFixture, UnusableLoopPointsLoopTheTrackOnItself) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        SoundTest::FakeHost h;
-        h.clips["Music/battle"] = SoundTest::SilentClip(10, "battle");
+        Testing::FakeSoundHost h;
+        h.clips["Music/battle"] = Testing::SilentClip(10, "battle");
         h.fake.clock = 50;
         Sound s(h.Host());
         s.Music("battle", 0.32f, c.loopAt);

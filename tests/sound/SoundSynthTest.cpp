@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "sound/Sound.h"
-#include "tests/sound/AudioProbe.h"
-#include "tests/sound/SoundFixture.h"
+#include "tests/support/AudioProbe.h"
+#include "tests/support/FakeSoundHost.h"
 
 namespace Quildor::Arena {
 namespace {
 
-using SoundTest::ToneAmplitude;
+using Testing::ToneAmplitude;
 
 std::span<const float> Window(const Engine::AudioClip& clip, double from, double to) {
     const auto a = static_cast<std::size_t>(from * 22050);
@@ -50,7 +50,7 @@ TEST(SoundSynth, SamplesAreFiniteAndWithinFullScale) {
 
 // The noise state starts afresh for every Sound, and the draws happen in the same order.
 TEST(SoundSynth, TwoConstructionsGiveBitIdenticalClips) {
-    SoundTest::FakeHost a, b;
+    Testing::FakeSoundHost a, b;
     const Sound first(a.Host());
     const Sound second(b.Host());
     for (int id = 0; id < Sound::Count; ++id) {
@@ -108,7 +108,7 @@ TEST(SoundSynth, AlarmBeepsAt660ThenAt880Hz) {
     EXPECT_GT(ToneAmplitude(second, 880), 8 * ToneAmplitude(second, 660));
     // Each beep has its own envelope: the second starts again from silence.
     EXPECT_LT(std::abs(alarm.Samples[5513]), 0.01f);
-    EXPECT_GT(SoundTest::Rms(Window(alarm, 0.26, 0.3)), 0.1);
+    EXPECT_GT(Testing::Rms(Window(alarm, 0.26, 0.3)), 0.1);
 }
 
 TEST(SoundSynth, WinPlaysItsFourNotesInTurn) {
@@ -162,7 +162,7 @@ TEST(SoundSynth, NotesLastTheirNotesPlusARingOfTheLast) {
     EXPECT_EQ(clip->Length(), 11025u);
     const auto last = Window(*clip, 0.1, 0.35);
     EXPECT_GT(ToneAmplitude(last, 880), 5 * ToneAmplitude(last, 440));
-    EXPECT_GT(SoundTest::Rms(Window(*clip, 0.2, 0.3)), 0.02) << "the last note rings on past its slot";
+    EXPECT_GT(Testing::Rms(Window(*clip, 0.2, 0.3)), 0.02) << "the last note rings on past its slot";
 }
 
 } // namespace

@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "tests/sound/SoundFiles.h"
-#include "tests/sound/SoundFixture.h"
+#include "tests/support/FakeSoundHost.h"
+#include "tests/support/SoundFiles.h"
+#include "tests/support/TempAssets.h"
 
 namespace Quildor::Arena {
 namespace {
 
-using SoundTest::AudioCall;
+using Testing::AudioCall;
 
 struct LogCapture {
     LogCapture() {
@@ -26,7 +27,7 @@ struct LogCapture {
 };
 
 TEST(SoundPlay, TwoPlaysOfAnIdPerFrame) {
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     Sound sound(host.Host());
     for (int i = 0; i < 3; ++i) sound.Play(Sound::Hit, 0.8f);
     sound.Play(Sound::Place); // another id has its own count
@@ -45,7 +46,7 @@ TEST(SoundPlay, TwoPlaysOfAnIdPerFrame) {
 
 // An id names a slot of an array of eighteen: anything else must not reach it.
 TEST(SoundPlay, IdsOutsideTheTableAndMutedPlaysAreIgnored) {
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     Sound sound(host.Host());
     for (int id : {-1, 18, 19, 1000, INT_MIN, INT_MAX}) sound.Play(id);
     EXPECT_EQ(sound.Clip(-1), nullptr);
@@ -60,7 +61,7 @@ TEST(SoundPlay, IdsOutsideTheTableAndMutedPlaysAreIgnored) {
 }
 
 TEST(SoundPlay, EveryIdSoundsWithoutRecordedFiles) {
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     Sound sound(host.Host());
     for (int id = 0; id < Sound::Count; ++id) sound.Play(id);
     const auto plays = host.fake.Of(AudioCall::PlayOnce);
@@ -74,8 +75,8 @@ TEST(SoundShout, AtLeastFourTenthsOfASecondApart) {
         std::size_t shouts;
     };
     for (const Case c : {Case{0.3, 1}, Case{0.39, 1}, Case{0.4, 2}, Case{0.5, 2}}) {
-        SoundTest::FakeHost host;
-        host.clips["Sfx/quildor-1"] = SoundTest::SilentClip(0.5);
+        Testing::FakeSoundHost host;
+        host.clips["Sfx/quildor-1"] = Testing::SilentClip(0.5);
         Sound sound(host.Host());
         sound.Shout(1);
         host.time += c.gap;
@@ -85,10 +86,10 @@ TEST(SoundShout, AtLeastFourTenthsOfASecondApart) {
 }
 
 TEST(SoundShout, PicksAmongTheShoutsThatExistInOrder) {
-    SoundTest::FakeHost host;
-    host.clips["Sfx/quildor-2"] = SoundTest::SilentClip(0.1, "two");
-    host.clips["Sfx/quildor-5"] = SoundTest::SilentClip(0.1, "five");
-    host.clips["Sfx/quildor-7"] = SoundTest::SilentClip(0.1, "seven"); // only six are looked for
+    Testing::FakeSoundHost host;
+    host.clips["Sfx/quildor-2"] = Testing::SilentClip(0.1, "two");
+    host.clips["Sfx/quildor-5"] = Testing::SilentClip(0.1, "five");
+    host.clips["Sfx/quildor-7"] = Testing::SilentClip(0.1, "seven"); // only six are looked for
     Sound sound(host.Host());
     EXPECT_EQ(sound.Shouts(), 2u);
     host.pick = 1;
@@ -100,10 +101,10 @@ TEST(SoundShout, PicksAmongTheShoutsThatExistInOrder) {
 }
 
 TEST(SoundShout, NothingWhenMutedOrWithoutShouts) {
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     Sound none(host.Host());
     none.Shout(1);
-    host.clips["Sfx/quildor-1"] = SoundTest::SilentClip(0.1);
+    host.clips["Sfx/quildor-1"] = Testing::SilentClip(0.1);
     Sound muted(host.Host());
     muted.Muted = true;
     muted.Shout(1);
@@ -111,7 +112,7 @@ TEST(SoundShout, NothingWhenMutedOrWithoutShouts) {
 }
 
 TEST(SoundRecorded, WithoutFilesTheLogSaysAllIsMadeInCode) {
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     LogCapture log;
     Sound sound(host.Host());
     EXPECT_EQ(sound.Recorded(), 0);
@@ -143,12 +144,12 @@ TEST(SoundRecorded, ARecordedFileReplacesOnlyItsOwnId) {
     const auto synthesised = Sound::MakeClips();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.files[0] + (c.files.size() > 1 ? " + " + c.files[1] : ""));
-        SoundTest::TempAssets assets;
+        Testing::TempAssets assets;
         for (const auto& f : c.files)
-            SoundTest::WriteSound(assets.File("Sfx/" + f + ".wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050,
-                                  1, std::vector<float>(1000, 0.25f));
+            Testing::WriteSound(assets.File("Sfx/" + f + ".wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1,
+                                std::vector<float>(1000, 0.25f));
         LogCapture log;
-        SoundTest::FakeHost host;
+        Testing::FakeSoundHost host;
         auto h = host.Host();
         h.Load = nullptr; // the engine's own loader, over the temporary assets folder
         Sound sound(std::move(h));
@@ -165,15 +166,15 @@ TEST(SoundRecorded, ARecordedFileReplacesOnlyItsOwnId) {
 }
 
 TEST(SoundRecorded, ShoutFilesAreCountedInTheLog) {
-    SoundTest::TempAssets assets;
+    Testing::TempAssets assets;
     for (const char* name : {"Sfx/quildor-1.wav", "Sfx/quildor-3.flac", "Sfx/tick.ogg"})
-        SoundTest::WriteSound(assets.File(name),
-                              std::string(name).ends_with(".wav")    ? SF_FORMAT_WAV | SF_FORMAT_PCM_16
-                              : std::string(name).ends_with(".flac") ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
-                                                                     : SF_FORMAT_OGG | SF_FORMAT_VORBIS,
-                              22050, 1, std::vector<float>(2000, 0.1f));
+        Testing::WriteSound(assets.File(name),
+                            std::string(name).ends_with(".wav")    ? SF_FORMAT_WAV | SF_FORMAT_PCM_16
+                            : std::string(name).ends_with(".flac") ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
+                                                                   : SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                            22050, 1, std::vector<float>(2000, 0.1f));
     LogCapture log;
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     auto h = host.Host();
     h.Load = nullptr;
     Sound sound(std::move(h));
@@ -184,7 +185,7 @@ TEST(SoundRecorded, ShoutFilesAreCountedInTheLog) {
 }
 
 TEST(Sound, RefusesAHostWithoutItsServices) {
-    SoundTest::FakeHost host;
+    Testing::FakeSoundHost host;
     for (int missing = 0; missing < 3; ++missing) {
         auto h = host.Host();
         if (missing == 0) h.Audio = nullptr;

@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace Quildor::Test {
+namespace Quildor::Testing {
 
 uint16_t ClosedPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -19,4 +19,4 @@ uint16_t ClosedPort() {
     return ntohs(address.sin_port);
 }
 
-} // namespace Quildor::Test
+} // namespace Quildor::Testing

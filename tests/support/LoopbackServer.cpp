@@ -22,7 +22,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Quildor::Test {
+namespace Quildor::Testing {
 
 namespace {
 
@@ -581,4 +581,4 @@ void LoopbackServer::Stop() {
     impl->Stop();
 }
 
-} // namespace Quildor::Test
+} // namespace Quildor::Testing

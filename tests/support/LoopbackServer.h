@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace Quildor::Test {
+namespace Quildor::Testing {
 
 struct HttpRequest {
     std::string Method;
@@ -121,4 +121,4 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-} // namespace Quildor::Test
+} // namespace Quildor::Testing

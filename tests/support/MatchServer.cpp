@@ -9,7 +9,7 @@
 #include "sim/Decks.h"
 #include "sim/MatchRunner.h"
 
-namespace Quildor::Test {
+namespace Quildor::Testing {
 
 using Sim::Net::Wire;
 
@@ -341,4 +341,4 @@ bool MatchServer::Tick() {
     return true;
 }
 
-} // namespace Quildor::Test
+} // namespace Quildor::Testing

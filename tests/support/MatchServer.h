@@ -13,7 +13,7 @@
 #include "sim/TimedInput.h"
 #include "tests/support/LoopbackServer.h"
 
-namespace Quildor::Test {
+namespace Quildor::Testing {
 
 // Faults the match server plays on purpose, each at most once per match (-1: never).
 struct MatchFaults {
@@ -102,4 +102,4 @@ private:
     std::unique_ptr<LoopbackServer> server;
 };
 
-} // namespace Quildor::Test
+} // namespace Quildor::Testing

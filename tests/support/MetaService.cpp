@@ -7,7 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace Quildor::Test {
+namespace Quildor::Testing {
 
 namespace {
 
@@ -194,4 +194,4 @@ void MetaService::ClearRequests() {
     state->Received.clear();
 }
 
-} // namespace Quildor::Test
+} // namespace Quildor::Testing

@@ -8,7 +8,7 @@
 
 #include "tests/support/LoopbackServer.h"
 
-namespace Quildor::Test {
+namespace Quildor::Testing {
 
 // The meta-game service's routes for the loopback server: every endpoint the game calls, each
 // with a plausible standing reply that a test can replace or precede with one-time replies, and a
@@ -50,4 +50,4 @@ private:
     std::shared_ptr<State> state;
 };
 
-} // namespace Quildor::Test
+} // namespace Quildor::Testing

@@ -1,7 +1,5 @@
 #include "tests/support/TestCertificate.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -10,7 +8,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-namespace Quildor::Test {
+namespace Quildor::Testing {
 
 namespace {
 
@@ -103,23 +101,4 @@ TestCertificate TestCertificate::Make(const std::vector<std::string>& dnsNames,
     return TestCertificate{Pem(ca.get()), Pem(server.get()), Pem(serverKey.get())};
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quildor-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
-
-std::filesystem::path TempFolder::Write(const std::string& name, const std::string& content) const {
-    auto file = path / name;
-    std::ofstream out(file, std::ios::binary);
-    out << content;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-    return file;
-}
-
-} // namespace Quildor::Test
+} // namespace Quildor::Testing

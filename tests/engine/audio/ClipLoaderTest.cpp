@@ -11,8 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "tests/sound/AudioProbe.h"
-#include "tests/sound/SoundFiles.h"
+#include "tests/support/AudioProbe.h"
+#include "tests/support/SoundFiles.h"
+#include "tests/support/TempAssets.h"
 
 namespace Quildor::Engine {
 namespace {
@@ -36,27 +37,27 @@ std::vector<float> Constant(std::size_t frames, int channels, float value) {
 }
 
 TEST(ClipLoader, StereoRecordingBecomesMonoAtTheMixerRate) {
-    SoundTest::TempAssets assets;
+    Testing::TempAssets assets;
     // Left: a 441 Hz tone; right: silence. The mix-down averages the two.
     constexpr int Rate = 44100;
     std::vector<float> stereo(Rate / 2 * 2);
     for (std::size_t i = 0; i < stereo.size() / 2; ++i)
         stereo[2 * i] =
             0.8f * static_cast<float>(std::sin(2 * std::numbers::pi * 441 * static_cast<double>(i) / Rate));
-    SoundTest::WriteSound(assets.File("Sfx/tone.wav"), Wav16, Rate, 2, stereo);
+    Testing::WriteSound(assets.File("Sfx/tone.wav"), Wav16, Rate, 2, stereo);
 
     const ClipPtr clip = LoadClip("Sfx/tone");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Name, "tone");
     EXPECT_EQ(clip->Length(), 11025u);
     const auto middle = std::span<const float>(clip->Samples).subspan(2000, 7000);
-    EXPECT_NEAR(SoundTest::ToneAmplitude(middle, 441), 0.4, 0.01);
+    EXPECT_NEAR(Testing::ToneAmplitude(middle, 441), 0.4, 0.01);
 }
 
 TEST(ClipLoader, MonoFloatAtTheMixerRateIsTakenAsItIs) {
-    SoundTest::TempAssets assets;
+    Testing::TempAssets assets;
     std::vector<float> samples = {0.0f, 0.123456f, -0.5f, 0.999f, -1.0f};
-    SoundTest::WriteSound(assets.File("Music/exact.wav"), WavFloat, 22050, 1, samples);
+    Testing::WriteSound(assets.File("Music/exact.wav"), WavFloat, 22050, 1, samples);
     const ClipPtr clip = LoadClip("Music/exact");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Samples, samples);
@@ -77,12 +78,12 @@ TEST(ClipLoader, TriesWavThenOggThenFlac) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SoundTest::TempAssets assets;
+        Testing::TempAssets assets;
         float level = 0;
         for (const auto& [extension, format] : c.files) {
             level += 0.1f;
-            SoundTest::WriteSound(assets.File(std::string("Sfx/") + c.name + extension), format, 22050, 1,
-                                  Constant(4000, 1, level));
+            Testing::WriteSound(assets.File(std::string("Sfx/") + c.name + extension), format, 22050, 1,
+                                Constant(4000, 1, level));
         }
         const ClipPtr clip = LoadClip(std::string("Sfx/") + c.name);
         ASSERT_TRUE(clip);
@@ -91,7 +92,7 @@ TEST(ClipLoader, TriesWavThenOggThenFlac) {
 }
 
 TEST(ClipLoader, AbsentUnsafeOrBrokenFilesGiveNothing) {
-    SoundTest::TempAssets assets;
+    Testing::TempAssets assets;
     LogCapture log;
     EXPECT_FALSE(LoadClip("Sfx/absent"));
     EXPECT_FALSE(LoadClip("../escape"));
@@ -99,7 +100,7 @@ TEST(ClipLoader, AbsentUnsafeOrBrokenFilesGiveNothing) {
     EXPECT_TRUE(log.lines.empty()) << "an absent clip is normal and not logged";
 
     std::ofstream(assets.File("Sfx/broken.wav")) << "RIFF but not really a wave file at all";
-    SoundTest::WriteSound(assets.File("Sfx/empty.wav"), Wav16, 22050, 1, {});
+    Testing::WriteSound(assets.File("Sfx/empty.wav"), Wav16, 22050, 1, {});
     for (const char* name : {"Sfx/broken", "Sfx/empty"}) {
         log.lines.clear();
         EXPECT_FALSE(LoadClip(name)) << name;
@@ -130,12 +131,12 @@ void OverstateFlacLength(const std::filesystem::path& path, std::uint64_t totalF
 }
 
 TEST(ClipLoader, AHeaderThatOverstatesItsLengthCostsOnlyWhatTheFileHolds) {
-    SoundTest::TempAssets assets;
+    Testing::TempAssets assets;
     // A few kilobytes whose header claims twenty minutes of eight channels at 384 kHz: taken at its
     // word that would be almost fifteen gigabytes of samples.
     constexpr int Rate = 384000, Channels = 8, Frames = 1000;
     const auto path = assets.File("Sfx/liar.flac");
-    SoundTest::WriteSound(path, Flac, Rate, Channels, Constant(Frames, Channels, 0.25f));
+    Testing::WriteSound(path, Flac, Rate, Channels, Constant(Frames, Channels, 0.25f));
     OverstateFlacLength(path, std::uint64_t{20 * 60} * Rate);
     SF_INFO info{};
     SNDFILE* probe = sf_open(path.c_str(), SFM_READ, &info);
@@ -150,9 +151,9 @@ TEST(ClipLoader, AHeaderThatOverstatesItsLengthCostsOnlyWhatTheFileHolds) {
 }
 
 TEST(ClipLoader, NonFiniteSamplesBecomeSilence) {
-    SoundTest::TempAssets assets;
+    Testing::TempAssets assets;
     const std::vector<float> samples = {0.5f, NAN, INFINITY, -0.5f};
-    SoundTest::WriteSound(assets.File("Sfx/odd.wav"), WavFloat, 22050, 1, samples);
+    Testing::WriteSound(assets.File("Sfx/odd.wav"), WavFloat, 22050, 1, samples);
     const ClipPtr clip = LoadClip("Sfx/odd");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Samples, (std::vector<float>{0.5f, 0.0f, 0.0f, -0.5f}));

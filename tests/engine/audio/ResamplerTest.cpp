@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/sound/AudioProbe.h"
+#include "tests/support/AudioProbe.h"
 
 namespace Quildor::Engine {
 namespace {
@@ -51,8 +51,8 @@ TEST(Resampler, KeepsPitchAndLevelOfToneAndSteadyLevel) {
         SCOPED_TRACE(c.from);
         const auto out =
             Resample(Tone(c.freq, c.from, static_cast<std::size_t>(c.from) / 2, 0.8f), c.from, 22050);
-        EXPECT_NEAR(SoundTest::ToneAmplitude(Middle(out), c.freq), 0.8, 0.02);
-        EXPECT_NEAR(SoundTest::Rms(Middle(out)), 0.8 / std::sqrt(2.0), 0.01);
+        EXPECT_NEAR(Testing::ToneAmplitude(Middle(out), c.freq), 0.8, 0.02);
+        EXPECT_NEAR(Testing::Rms(Middle(out)), 0.8 / std::sqrt(2.0), 0.01);
 
         const auto level =
             Resample(std::vector<float>(static_cast<std::size_t>(c.from) / 10, 0.5f), c.from, 22050);
@@ -64,7 +64,7 @@ TEST(Resampler, KeepsPitchAndLevelOfToneAndSteadyLevel) {
 TEST(Resampler, FiltersWhatTheLowerRateCannotCarry) {
     for (const double freq : {13000.0, 16000.0, 20000.0}) {
         const auto out = Resample(Tone(freq, 44100, 22050), 44100, 22050);
-        EXPECT_LT(SoundTest::Rms(Middle(out)), 0.005) << freq;
+        EXPECT_LT(Testing::Rms(Middle(out)), 0.005) << freq;
     }
 }
 

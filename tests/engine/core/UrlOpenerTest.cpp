@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/RecordingUrlOpener.h"
+#include "tests/support/RecordingUrlOpener.h"
 
 namespace Quildor::Engine {
 namespace {
+
+using Testing::RecordingUrlOpener;
 
 TEST(UrlOpenerTest, OnlyWebAddressesWithAHostAreOpenable) {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "engine/app/GlWindow.h"
 #include "engine/gfx/PngFile.h"
+#include "tests/support/MissingDevice.h"
 
 namespace Quildor::Engine {
 namespace {
@@ -40,7 +41,7 @@ struct Offscreen : ::testing::Test {
         window.reset();
     }
     void SetUp() override {
-        if (!renderer) GTEST_SKIP() << "no offscreen OpenGL ES 3.0 context on this machine: " << why;
+        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
         camera.SetViewport(Size, Size);
         camera.OrthographicSize = Size / 2.0f;
         camera.Position = {Size / 2.0f, Size / 2.0f, -10};

@@ -14,22 +14,23 @@
 namespace Quildor::Engine {
 namespace {
 
-using Quildor::Test::ClosedPort;
+using Quildor::Testing::ClosedPort;
 
 class HttpHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.SetHttpHandler([this](const Quildor::Test::HttpRequest& request) {
+        server.SetHttpHandler([this](const Quildor::Testing::HttpRequest& request) {
             {
                 std::lock_guard lock(mutex);
                 seen.push_back(request);
             }
             if (request.Target.starts_with("/status/")) {
-                return Quildor::Test::HttpReply{std::stoi(request.Target.substr(8)),
-                                                "{\"error\":\"refused\"}"};
+                return Quildor::Testing::HttpReply{std::stoi(request.Target.substr(8)),
+                                                   "{\"error\":\"refused\"}"};
             }
-            if (request.Target == "/slow") return Quildor::Test::HttpReply{200, "late", "text/plain", 2000};
-            return Quildor::Test::HttpReply{200, "echo:" + request.Body, "text/plain"};
+            if (request.Target == "/slow")
+                return Quildor::Testing::HttpReply{200, "late", "text/plain", 2000};
+            return Quildor::Testing::HttpReply{200, "echo:" + request.Body, "text/plain"};
         });
     }
 
@@ -37,15 +38,15 @@ protected:
         return "http://127.0.0.1:" + std::to_string(server.Port()) + std::string(path);
     }
 
-    std::vector<Quildor::Test::HttpRequest> Seen() {
+    std::vector<Quildor::Testing::HttpRequest> Seen() {
         std::lock_guard lock(mutex);
         return seen;
     }
 
-    Quildor::Test::LoopbackServer server;
+    Quildor::Testing::LoopbackServer server;
     HttpHost host;
     std::mutex mutex;
-    std::vector<Quildor::Test::HttpRequest> seen;
+    std::vector<Quildor::Testing::HttpRequest> seen;
 };
 
 TEST_F(HttpHostTest, RequestsCarryExactlyTheirMethodHeadersAndBody) {
@@ -90,7 +91,7 @@ TEST_F(HttpHostTest, RequestsCarryExactlyTheirMethodHeadersAndBody) {
         const std::string target = "/echo/" + std::to_string(i) + "?x=1";
         const auto found =
             std::find_if(requests.begin(), requests.end(),
-                         [&](const Quildor::Test::HttpRequest& r) { return r.Target == target; });
+                         [&](const Quildor::Testing::HttpRequest& r) { return r.Target == target; });
         ASSERT_NE(found, requests.end()) << target;
         EXPECT_EQ(found->Method, c.method) << target;
         EXPECT_EQ(found->Body, c.body.value_or("")) << target;

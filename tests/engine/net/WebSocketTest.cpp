@@ -7,15 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestCertificate.h"
 
 namespace Quildor::Engine {
 namespace {
 
-using Test::LineHandlers;
-using Test::LineSessionPtr;
-using Test::LoopbackOptions;
-using Test::LoopbackServer;
+using Testing::LineHandlers;
+using Testing::LineSessionPtr;
+using Testing::LoopbackOptions;
+using Testing::LoopbackServer;
 
 WebSocketEndpoint At(const LoopbackServer& server, std::string target = "/play",
                      std::string host = "127.0.0.1") {
@@ -174,12 +175,12 @@ TEST(WebSocketTest, TheLoopbackServerStopsByItselfWhenItsLifetimeIsOver) {
 
 class SecureWebSocketTest : public ::testing::Test {
 protected:
-    Quildor::Test::TempFolder folder;
+    Quildor::Testing::TempFolder folder;
 };
 
 TEST_F(SecureWebSocketTest, TrustedAuthorityConnectsAndOthersAreRefused) {
-    auto good = Quildor::Test::TestCertificate::Make({"localhost"}, {"127.0.0.1"});
-    auto otherName = Quildor::Test::TestCertificate::Make({"elsewhere.test"}, {});
+    auto good = Quildor::Testing::TestCertificate::Make({"localhost"}, {"127.0.0.1"});
+    auto otherName = Quildor::Testing::TestCertificate::Make({"elsewhere.test"}, {});
     auto caFile = folder.Write("ca.pem", good.CaPem).string();
     auto otherCaFile = folder.Write("other-ca.pem", otherName.CaPem).string();
 

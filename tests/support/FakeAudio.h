@@ -1,15 +1,15 @@
 #pragma once
-// A recording audio output and a host of fakes (frame counter, unscaled time, generator, clips by
-// name) for driving `Sound` by hand.
-#include <map>
+// A recording audio output: every call `Sound` or a body makes to the mixer, in order, with a clock
+// the test sets; and silent clips of a given length.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
-#include "sound/Sound.h"
 
-namespace Quildor::SoundTest {
+namespace Quildor::Testing {
 
 struct AudioCall {
     enum Kind { PlayOnce, MusicStart, MusicStop, MusicVolume } kind;
@@ -55,28 +55,4 @@ inline Engine::ClipPtr SilentClip(double seconds, std::string name = "clip") {
     return clip;
 }
 
-struct FakeHost {
-    Engine::AudioOutput* audio = &fake;
-    FakeAudio fake;
-    std::uint64_t frame = 1;
-    double time = 100;
-    int pick = 0;
-    std::map<std::string, Engine::ClipPtr> clips; // by resource name
-    std::vector<std::string> asked;               // every name Load was asked for
-
-    Arena::SoundHost Host() {
-        Arena::SoundHost h;
-        h.Audio = audio;
-        h.FrameCount = [this] { return frame; };
-        h.UnscaledTime = [this] { return time; };
-        h.Random = [this](int n) { return pick % n; };
-        h.Load = [this](std::string_view name) -> Engine::ClipPtr {
-            asked.emplace_back(name);
-            auto it = clips.find(std::string(name));
-            return it == clips.end() ? nullptr : it->second;
-        };
-        return h;
-    }
-};
-
-} // namespace Quildor::SoundTest
+} // namespace Quildor::Testing

@@ -1,17 +1,18 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/UrlOpener.h"
 
-namespace Quildor::Engine {
+namespace Quildor::Testing {
 
 // An opener for tests: keeps every address it accepts instead of starting a browser, and refuses
 // what the system opener refuses.
-class RecordingUrlOpener : public UrlOpener {
+class RecordingUrlOpener : public Engine::UrlOpener {
 public:
     bool Open(std::string_view url) override {
-        if (!IsOpenableUrl(url)) return false;
+        if (!Engine::IsOpenableUrl(url)) return false;
         Opened.emplace_back(url);
         return true;
     }
@@ -19,4 +20,4 @@ public:
     std::vector<std::string> Opened;
 };
 
-} // namespace Quildor::Engine
+} // namespace Quildor::Testing

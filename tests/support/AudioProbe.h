@@ -6,7 +6,7 @@
 #include <numbers>
 #include <span>
 
-namespace Quildor::SoundTest {
+namespace Quildor::Testing {
 
 // Goertzel filter: the amplitude of the `freq` component of the samples, normalised so that a
 // full-length sine of amplitude A at that frequency gives about A.
@@ -43,4 +43,4 @@ inline Step LargestStep(std::span<const float> samples) {
     return best;
 }
 
-} // namespace Quildor::SoundTest
+} // namespace Quildor::Testing
