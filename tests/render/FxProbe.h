@@ -57,20 +57,24 @@ inline std::string BookName(const Arena::Fx& fx, const Arena::Fx::Book* book) {
 }
 
 // What is alive in an Fx, in a canonical text: particles, then flipbooks ("book:"), then flyers
-// ("fly:"), each as name, "@delay" when it waits, and "*count" for repeats, sorted by name and
-// delay, joined by spaces. Read right after a call, before any Update.
+// ("fly:"), each as name, "@delay" when it waits, "=0" when it is drawn at size 0 from start to
+// end, and "*count" for repeats, sorted, joined by spaces. Read right after a call, before any
+// Update.
 inline std::string Started(const Arena::Fx& fx) {
     std::map<std::string, int> seen;
-    auto key = [](const std::string& name, float delay) {
+    auto key = [](const std::string& name, float delay, bool nothing) {
         std::ostringstream s;
         s << name;
         if (delay > 1e-6f) s << '@' << delay;
+        if (nothing) s << "=0";
         return s.str();
     };
     for (const auto& p : fx.Particles())
-        if (p.alive) ++seen[key(SpriteName(p.sr), -p.age)];
-    for (const auto& b : fx.Playing()) ++seen[key("book:" + BookName(fx, b.book), -b.age)];
-    for (const auto& f : fx.Flyers()) ++seen[key("fly:" + (f.tex ? f.tex->Name() : "?"), f.delay)];
+        if (p.alive) ++seen[key(SpriteName(p.sr), -p.age, p.size0 == 0 && p.size1 == 0)];
+    for (const auto& b : fx.Playing())
+        ++seen[key("book:" + BookName(fx, b.book), -b.age, b.size0 == 0 && b.size1 == 0)];
+    for (const auto& f : fx.Flyers())
+        ++seen[key("fly:" + (f.tex ? f.tex->Name() : "?"), f.delay, f.size == 0)];
     std::string out;
     for (const auto& [name, n] : seen) {
         if (!out.empty()) out += ' ';

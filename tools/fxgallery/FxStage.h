@@ -95,9 +95,15 @@ private:
         }
     };
 
+    // One kit for every stage of the process, as the game keeps one for its life.
+    static Arena::ArtKit& SharedKit() {
+        static ShadersOnly shaders;
+        static Arena::ArtKit kit{shaders};
+        return kit;
+    }
+
     Setup setup;
-    ShadersOnly shaders;
-    Arena::ArtKit kit{shaders};
+    Arena::ArtKit& kit = SharedKit();
     Engine::Scene scene;
     Engine::Camera camera;
     std::vector<float> offsets;
