@@ -33,7 +33,7 @@ public:
         float Lift = 0.5f;                      // world units the view is raised above the focus
     };
 
-    explicit FxStage(const Setup& setup) : setup(setup) {
+    explicit FxStage(const Setup& setup) : setup(setup), flip(Arena::View::Flip) {
         Arena::View::Flip = false;
         const float aspect = static_cast<float>(setup.Width) / static_cast<float>(setup.Height);
         camera.SetViewport(setup.Width, setup.Height);
@@ -53,7 +53,10 @@ public:
             fx.push_back(std::make_unique<Arena::Fx>(parent, kit, registry));
         }
     }
-    ~FxStage() { fx.clear(); }
+    ~FxStage() {
+        fx.clear();
+        Arena::View::Flip = flip;
+    }
     FxStage(const FxStage&) = delete;
     FxStage& operator=(const FxStage&) = delete;
 
@@ -103,6 +106,7 @@ private:
     }
 
     Setup setup;
+    bool flip;
     Arena::ArtKit& kit = SharedKit();
     Engine::Scene scene;
     Engine::Camera camera;
