@@ -43,6 +43,8 @@ public:
     BoardStage& operator=(const BoardStage&) = delete;
 
     const Engine::Scene& Scene() const { return scene; }
+    // The match's world root, for other arena layers drawn over the board.
+    Engine::SceneObject& World() { return world; }
     const Engine::Camera& Camera() const { return camera; }
     Arena::Board& Board() { return *board; }
 
