@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/NullAssetLoader.h"
+#include "render/Ambience.h"
 #include "render/ArtKit.h"
 
 namespace Quildor::Arena {
@@ -28,8 +29,10 @@ TEST(ArtHashes, CodeMadePicturesMatchTheGoldenList) {
 
     Engine::NullAssetLoader none;
     ArtKit kit(none);
+    auto pictures = kit.CodeMadePictures();
+    for (auto& p : Ambience::CodeMadePictures()) pictures.push_back(std::move(p));
     std::map<std::string, std::string> made;
-    for (const auto& [name, texture] : kit.CodeMadePictures()) {
+    for (const auto& [name, texture] : pictures) {
         char hash[17];
         std::snprintf(hash, sizeof hash, "%016" PRIx64, texture->ContentHash());
         made[name] = std::to_string(texture->Width()) + "x" + std::to_string(texture->Height()) + " " + hash;

@@ -1,12 +1,14 @@
-// Writes every picture the art kit paints in code as DIR/<name>.png, and prints each picture's
-// size and content hash (the lines of tests/golden/art-hashes.txt).
+// Writes every picture the art kit and the ambience paint in code as DIR/<name>.png, and prints
+// each picture's size and content hash (the lines of tests/golden/art-hashes.txt).
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/gfx/NullAssetLoader.h"
 #include "engine/gfx/PngFile.h"
+#include "render/Ambience.h"
 #include "render/ArtKit.h"
 
 int main(int argc, char** argv) {
@@ -23,8 +25,10 @@ int main(int argc, char** argv) {
     }
     Quildor::Engine::NullAssetLoader noAssets;
     Quildor::Arena::ArtKit kit(noAssets);
+    auto pictures = kit.CodeMadePictures();
+    for (auto& p : Quildor::Arena::Ambience::CodeMadePictures()) pictures.push_back(std::move(p));
     int failures = 0;
-    for (const auto& [name, texture] : kit.CodeMadePictures()) {
+    for (const auto& [name, texture] : pictures) {
         std::string error;
         if (!Quildor::Engine::PngFile::Write(dir / (name + ".png"), *texture, error)) {
             std::fprintf(stderr, "Quildor artdump: %s: %s\n", name.c_str(), error.c_str());
