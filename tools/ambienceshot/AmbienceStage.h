@@ -40,7 +40,7 @@ public:
     static constexpr float PiecePpu = 32;
     static constexpr Piece MapleTop{"fg-maple-top", 160, 96, {0, 0.7f}, {40, 64}, {118, 52}};
     static constexpr Piece MapleNear{"fg-maple-near", 96, 96, {0, 0.4f}, {22, 43}, {78, 62}};
-    static constexpr Piece Lantern{"fg-lantern", 48, 96, {0.5f, 1}, {24, 48}, {40, 10}};
+    static constexpr Piece Lantern{"fg-lantern", 48, 96, {0.5f, 1}, {28, 42}, {40, 10}};
 
     // The board's ground for the guard tower whose light a fall dims, in displayed tiles.
     static Engine::Vec2 FallenTower() {
@@ -94,7 +94,7 @@ private:
             pic.Ellipse(20, 53, 4, 8, {1, 0.78f, 0.42f, 1});
             pic.Rect(14, 26, 34, 31, dark).Rect(14, 65, 34, 70, dark);
             // A tassel on one side only.
-            pic.Line({32, 28}, {40, 13}, 3, gold).Circle(f.x, f.y, 4, gold);
+            pic.Line({32, 28}, {40, 13}, 3, gold).Circle(f.x, f.y, 5, gold);
         } else {
             const float w = static_cast<float>(p.W), h = static_cast<float>(p.H);
             const float y0 = p.Pivot.y * h;
