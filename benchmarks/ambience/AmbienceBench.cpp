@@ -13,7 +13,7 @@
 #include "engine/gfx/Scene.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
-#include "tests/render/RecordingAssetLoader.h"
+#include "tests/support/RecordingAssetLoader.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,8 @@
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
 #include "render/View.h"
-#include "tests/render/RecordingAssetLoader.h"
+#include "tests/support/FlipGuard.h"
+#include "tests/support/RecordingAssetLoader.h"
 
 namespace Quildor::Arena {
 
@@ -19,6 +21,8 @@ namespace Quildor::Arena {
 struct AmbienceScene {
     static constexpr const char* Pieces[] = {"fg-maple-top", "fg-maple-near", "fg-lantern"};
 
+    Testing::FlipGuard flip;
+    const std::array<Color, 2> halfGlow = Ambience::HalfGlow;
     Testing::RecordingAssetLoader loader;
     Engine::Scene scene;
     Engine::SceneObject& world = scene.Create("World");
@@ -31,10 +35,7 @@ struct AmbienceScene {
         loader.Sprites["ArenaArt/fg-maple-near"] = Piece(48, 48, 16, {0, 0.5f}); // 3 by 3
         loader.Sprites["ArenaArt/fg-lantern"] = Piece(16, 32, 16, {0.5f, 1});    // 1 by 2
     }
-    ~AmbienceScene() {
-        View::Flip = false;
-        Ambience::HalfGlow = {Ambience::Warm, Ambience::Warm};
-    }
+    ~AmbienceScene() { Ambience::HalfGlow = halfGlow; }
     AmbienceScene(const AmbienceScene&) = delete;
     AmbienceScene& operator=(const AmbienceScene&) = delete;
 

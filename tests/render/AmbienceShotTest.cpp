@@ -6,6 +6,7 @@
 
 #include "engine/app/GlWindow.h"
 #include "engine/gfx/GlRenderer.h"
+#include "tests/support/MissingDevice.h"
 #include "tools/ambienceshot/AmbienceStage.h"
 
 namespace Quildor::Tools {
@@ -30,7 +31,7 @@ struct AmbienceShot : ::testing::Test {
         window.reset();
     }
     void SetUp() override {
-        if (!renderer) GTEST_SKIP() << "no offscreen OpenGL ES 3.0 context on this machine: " << why;
+        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
     }
 
     static Rgb At(Engine::Vec2 screen) {

@@ -16,7 +16,7 @@
 #include "render/Painter.h"
 #include "render/View.h"
 #include "sim/Arena.h"
-#include "tests/render/RecordingAssetLoader.h"
+#include "tests/support/RecordingAssetLoader.h"
 #include "tools/boardshot/BoardStage.h"
 
 namespace Quildor::Tools {
