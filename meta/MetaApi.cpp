@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 
+#include "engine/core/Clock.h"
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
@@ -14,12 +15,6 @@
 namespace Quildor::Arena {
 
 namespace {
-
-const auto ProgramStart = std::chrono::steady_clock::now();
-
-double SecondsSinceStart() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - ProgramStart).count();
-}
 
 // The machine's product name as the firmware reports it, the desktop's stand-in for a phone's
 // model name.
@@ -49,7 +44,7 @@ MetaApi::MetaApi(Engine::HttpHost& host, Engine::SettingsStore& settings,
 MetaApi::MetaApi(Engine::HttpHost& host, Engine::SettingsStore& settings,
                  Engine::CredentialStore& credentials, Options options)
     : host(host), settings(settings), credentials(credentials), options(std::move(options)) {
-    if (!this->options.Clock) this->options.Clock = SecondsSinceStart;
+    if (!this->options.Clock) this->options.Clock = &Engine::Clock::Steady();
     if (this->options.DeviceModel.empty()) this->options.DeviceModel = SystemModelName();
 }
 
@@ -117,7 +112,7 @@ void MetaApi::ForgetAccount() {
 }
 
 double MetaApi::Now() const {
-    return options.Clock();
+    return options.Clock->Now();
 }
 
 void MetaApi::Run(std::string method, std::string path, std::optional<std::string> body, ReplyDone done) {

@@ -18,6 +18,7 @@
 #include "meta/WardrobeView.h"
 
 namespace Quildor::Engine {
+class Clock;
 class CredentialStore;
 class HttpHost;
 class SettingsStore;
@@ -41,8 +42,8 @@ public:
 
     struct Options {
         std::chrono::milliseconds Timeout{10000};
-        // Seconds since the program started; the default reads the monotonic clock.
-        std::function<double()> Clock;
+        // Seconds since the program started; must outlive the client. None: the steady clock.
+        const Engine::Clock* Clock = nullptr;
         // The name the wallet sign-in gives for this device; the default asks the system.
         std::string DeviceModel;
     };

@@ -69,7 +69,7 @@ void Sound::Play(int id, float volume) {
 
 void Sound::Shout(float volume) {
     if (Muted || shouts.empty()) return;
-    const double now = host.UnscaledTime();
+    const double now = host.UnscaledTime->Now();
     if (now - lastShout < ShoutGap) return;
     lastShout = now;
     const int last = static_cast<int>(shouts.size()) - 1;

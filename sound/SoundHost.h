@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Clock.h"
 
 namespace Quildor::Arena {
 
@@ -15,8 +16,8 @@ struct SoundHost {
     Engine::AudioOutput* Audio = nullptr;
     // Required: the engine's frame counter (effects are capped per frame).
     std::function<std::uint64_t()> FrameCount;
-    // Required: unscaled time in seconds (the gap between shouts).
-    std::function<double()> UnscaledTime;
+    // Required: unscaled time in seconds (the gap between shouts). Must outlive the Sound.
+    const Engine::Clock* UnscaledTime = nullptr;
     // A uniform integer in 0 .. n - 1 for picking a shout; empty means a generator of our own.
     std::function<int(int n)> Random;
     // Loads a recorded clip by resource name, nothing when absent; empty means Engine::LoadClip.

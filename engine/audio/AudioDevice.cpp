@@ -12,7 +12,7 @@ namespace Quildor::Engine {
 
 using Kind = AudioCommand::Kind;
 
-AudioDevice::AudioDevice() : opened(std::chrono::steady_clock::now()) {
+AudioDevice::AudioDevice(const Engine::Clock& fallback) : fallback(&fallback), openedAt(fallback.Now()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log(std::string("Quildor audio: no sound device (") + SDL_GetError() + "), playing silence");
         return;
@@ -88,9 +88,7 @@ void AudioDevice::MusicVolume(int voice, float volume) {
 }
 
 double AudioDevice::Clock() const {
-    if (device == 0) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
-    }
+    if (device == 0) return fallback->Now() - openedAt;
     return static_cast<double>(rendered.load(std::memory_order_acquire)) / AudioClip::Rate;
 }
 

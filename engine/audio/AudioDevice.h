@@ -1,12 +1,12 @@
 #pragma once
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SpscQueue.h"
 
 namespace Quildor::Engine {
@@ -14,11 +14,13 @@ namespace Quildor::Engine {
 // The sound card: an SDL2 audio device at 22050 Hz mono whose callback runs the mixer. The main
 // thread hands commands over through a lock-free queue that the callback drains before each
 // render; the callback publishes how many frames it has rendered, which is the audio clock.
-// A machine without sound gets silence and one log line: commands are dropped and the clock
-// follows the monotonic clock instead, so scheduling code above behaves the same.
+// A machine without sound gets silence and one log line: commands are dropped and the audio
+// clock follows the given clock from the moment the device was opened instead, so scheduling code
+// above behaves the same.
 class AudioDevice final : public AudioOutput {
 public:
-    AudioDevice();
+    // The fallback clock must outlive the device.
+    explicit AudioDevice(const Engine::Clock& fallback = Engine::Clock::Steady());
     ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -38,7 +40,8 @@ private:
 
     std::uint32_t device = 0;
     bool subsystem = false;
-    std::chrono::steady_clock::time_point opened;
+    const Engine::Clock* fallback; // the audio clock without a device
+    double openedAt;
     SpscQueue<AudioCommand, 1024> commands;
     Mixer mixer; // the callback's alone once the device runs
     std::atomic<std::int64_t> rendered{0};

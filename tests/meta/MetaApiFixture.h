@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
@@ -54,7 +55,7 @@ protected:
         credentials = std::make_unique<Engine::CredentialStore>(root / "state");
         MetaApi::Options options;
         options.Timeout = std::chrono::milliseconds(3000);
-        options.Clock = [this] { return clock; };
+        options.Clock = &clock;
         options.DeviceModel = "Test Rig";
         api = std::make_unique<MetaApi>(http, *settings, *credentials, options);
         changedToken =
@@ -108,7 +109,7 @@ protected:
     std::filesystem::path root;
     std::unique_ptr<Engine::SettingsStore> settings;
     std::unique_ptr<Engine::CredentialStore> credentials;
-    double clock = 1000;
+    Engine::ManualClock clock{1000};
     std::unique_ptr<MetaApi> api;
     int changedToken = 0;
     // What happened, in order: "changed <profile id>" from the Changed event, and whatever the

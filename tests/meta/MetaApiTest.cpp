@@ -260,17 +260,17 @@ TEST_F(MetaApiFixture, TheLaunchCheckAsksAtMostOnceAMinuteAndNeverOnceLive) {
     api->CheckLaunch(record);
     EXPECT_TRUE(answers.empty());
     Settle();
-    clock += 59;
+    clock.Advance(59);
     api->CheckLaunch(record); // within the minute: at once, from the cache
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
     EXPECT_EQ(launches(), 1u);
 
-    clock += 1;
+    clock.Advance(1);
     service.Reply("GET /api/web/launch", Reply(200, R"({"live":true})"));
     api->CheckLaunch(record);
     Settle();
     EXPECT_TRUE(api->LaunchLive());
-    clock += 3600;
+    clock.Advance(3600);
     api->CheckLaunch(record);
     api->CheckLaunch();
     EXPECT_EQ(launches(), 2u);
@@ -303,7 +303,7 @@ TEST_F(MetaApiFixture, TheLaunchCheckKeepsItsValueAfterAFailedOrUnreadableReply)
     };
     for (const Case& c : cases) {
         service.Reply("GET /api/web/launch", Reply(c.status, c.body));
-        clock += 61;
+        clock.Advance(61);
         int calls = 0;
         api->CheckLaunch([&](bool live) {
             ++calls;

@@ -79,7 +79,7 @@ TEST(SoundShout, AtLeastFourTenthsOfASecondApart) {
         host.clips["Sfx/quildor-1"] = Testing::SilentClip(0.5);
         Sound sound(host.Host());
         sound.Shout(1);
-        host.time += c.gap;
+        host.time.Advance(c.gap);
         sound.Shout(0.7f);
         EXPECT_EQ(host.fake.Of(AudioCall::PlayOnce).size(), c.shouts) << "gap " << c.gap;
     }

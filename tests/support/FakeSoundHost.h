@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Clock.h"
 #include "sound/Sound.h"
 #include "tests/support/FakeAudio.h"
 
@@ -17,7 +18,7 @@ struct FakeSoundHost {
     Engine::AudioOutput* audio = &fake;
     FakeAudio fake;
     std::uint64_t frame = 1;
-    double time = 100;
+    Engine::ManualClock time{100};
     int pick = 0;
     std::map<std::string, Engine::ClipPtr> clips; // by resource name
     std::vector<std::string> asked;               // every name Load was asked for
@@ -26,7 +27,7 @@ struct FakeSoundHost {
         Arena::SoundHost h;
         h.Audio = audio;
         h.FrameCount = [this] { return frame; };
-        h.UnscaledTime = [this] { return time; };
+        h.UnscaledTime = &time;
         h.Random = [this](int n) { return pick % n; };
         h.Load = [this](std::string_view name) -> Engine::ClipPtr {
             asked.emplace_back(name);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace Quildor::Engine {
@@ -99,6 +100,19 @@ TEST(AudioDevice, WithoutASoundDeviceItIsSilentAndTheClockStillRuns) {
     const double start = device.Clock();
     EXPECT_TRUE(ClockPasses(device, start + 0.02));
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Music is scheduled on the audio clock; without a card that clock is the one the device was
+// given, counted from the moment the device was opened.
+TEST(AudioDevice, WithoutASoundDeviceTheAudioClockIsTheGivenClockSinceOpening) {
+    DriverScope driver("no-such-driver");
+    LogCapture log;
+    ManualClock clock(50);
+    AudioDevice device(clock);
+    ASSERT_FALSE(device.HasDevice());
+    EXPECT_EQ(device.Clock(), 0);
+    clock.Advance(1.5);
+    EXPECT_EQ(device.Clock(), 1.5);
 }
 
 } // namespace
