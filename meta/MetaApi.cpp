@@ -97,16 +97,17 @@ void MetaApi::UseAccount(std::string accountId, std::string key) {
     id = std::move(accountId);
     secret = std::move(key);
     settings.SetString(Pref("id"), id);
-    credentials.Store(Pref("secret"), secret);
-    settings.Save();
+    // The stores log a failed write; the account then holds for this run only.
+    (void)credentials.Store(Pref("secret"), secret);
+    (void)settings.Save();
     passNow.reset();
     wardrobeNow.reset();
 }
 
 void MetaApi::ForgetAccount() {
     settings.Delete(Pref("id"));
-    credentials.Delete(Pref("secret"));
-    settings.Save();
+    (void)credentials.Delete(Pref("secret"));
+    (void)settings.Save();
     id.clear();
     secret.clear();
 }

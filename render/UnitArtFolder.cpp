@@ -26,10 +26,12 @@ UnitArtReader::TextureReader SheetsIn(std::filesystem::path root) {
         auto path = FileOf(root, name, ".png");
         std::error_code ec;
         if (!path || !std::filesystem::is_regular_file(*path, ec)) return nullptr;
-        std::string error;
-        Engine::TexturePtr t = Engine::PngFile::Read(*path, error);
-        if (!t) Engine::Log("Quildor art: cannot read " + std::string(name) + ".png: " + error);
-        return t;
+        Engine::Result<Engine::TexturePtr> read = Engine::PngFile::Read(*path);
+        if (!read) {
+            Engine::Log("Quildor art: cannot read " + std::string(name) + ".png: " + read.Error());
+            return nullptr;
+        }
+        return std::move(read).Value();
     };
 }
 

@@ -61,9 +61,18 @@ struct OurRenderer {
     std::unique_ptr<GlRenderer> renderer;
     std::string error;
     OurRenderer() {
-        window =
-            GlWindow::Open({.Title = "bench", .Width = ScreenW, .Height = ScreenH, .Hidden = true}, error);
-        if (window) renderer = GlRenderer::Create(error);
+        auto opened = GlWindow::Open({.Title = "bench", .Width = ScreenW, .Height = ScreenH, .Hidden = true});
+        if (!opened) {
+            error = opened.Error();
+            return;
+        }
+        window = std::move(opened).Value();
+        auto created = GlRenderer::Create();
+        if (!created) {
+            error = created.Error();
+            return;
+        }
+        renderer = std::move(created).Value();
     }
 };
 

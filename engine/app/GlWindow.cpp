@@ -37,12 +37,10 @@ void KeepDriverLoaded() {
 
 } // namespace
 
-std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& error) {
+Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
     auto w = std::make_unique<GlWindow>(Key{});
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("video start-up failed: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Failure{std::string("video start-up failed: ") + SDL_GetError()};
     w->videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -57,15 +55,9 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& er
     if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
     w->window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  options.Width, options.Height, flags);
-    if (!w->window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!w->window) return Failure{std::string("cannot open a window: ") + SDL_GetError()};
     w->context = SDL_GL_CreateContext(w->window);
-    if (!w->context) {
-        error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!w->context) return Failure{std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_MakeCurrent(w->window, w->context);
     KeepDriverLoaded();
     SDL_GL_SetSwapInterval(options.VSync ? 1 : 0);

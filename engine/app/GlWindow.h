@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
+
 struct SDL_Window;
 
 namespace Quildor::Engine {
@@ -27,8 +29,8 @@ public:
         bool Alpha = false;
     };
 
-    // The window, or null with the reason in error.
-    static std::unique_ptr<GlWindow> Open(const Options& options, std::string& error);
+    // The window with its context made current; a failure says what could not be started.
+    static Result<std::unique_ptr<GlWindow>> Open(const Options& options);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;

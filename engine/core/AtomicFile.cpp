@@ -12,19 +12,19 @@ namespace Quildor::Engine {
 
 namespace {
 
-std::string Failure(std::string_view what, const std::filesystem::path& path, int error) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+Failure Because(std::string_view what, const std::filesystem::path& path, int error) {
+    return Failure{std::string(what) + " " + path.string() + ": " + std::strerror(error)};
 }
 
 } // namespace
 
-std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view content, unsigned mode) {
+Result<> WriteFileAtomically(const std::filesystem::path& file, std::string_view content, unsigned mode) {
     const std::filesystem::path folder = file.parent_path();
     if (!folder.empty()) {
         std::error_code error;
         if (!std::filesystem::exists(folder, error)) {
             std::filesystem::create_directories(folder, error);
-            if (error) return "cannot create " + folder.string() + ": " + error.message();
+            if (error) return Failure{"cannot create " + folder.string() + ": " + error.message()};
             std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::replace, error);
         }
@@ -32,7 +32,7 @@ std::string WriteFileAtomically(const std::filesystem::path& file, std::string_v
 
     const std::filesystem::path temporary = file.string() + ".tmp" + std::to_string(::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd < 0) return Failure("cannot create", temporary, errno);
+    if (fd < 0) return Because("cannot create", temporary, errno);
     // The mode given to open is narrowed by the umask, never widened; fchmod makes it exact.
     ::fchmod(fd, mode);
 
@@ -45,7 +45,7 @@ std::string WriteFileAtomically(const std::filesystem::path& file, std::string_v
             const int error = errno;
             ::close(fd);
             ::unlink(temporary.c_str());
-            return Failure("cannot write", temporary, error);
+            return Because("cannot write", temporary, error);
         }
         data += written;
         left -= static_cast<std::size_t>(written);
@@ -56,24 +56,23 @@ std::string WriteFileAtomically(const std::filesystem::path& file, std::string_v
     if (!synced || !closed) {
         const int error = synced ? errno : syncError;
         ::unlink(temporary.c_str());
-        return Failure("cannot write", temporary, error);
+        return Because("cannot write", temporary, error);
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return Failure("cannot replace", file, error);
+        return Because("cannot replace", file, error);
     }
     return {};
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& content) {
+Result<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in) return Because("cannot read", file, errno);
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return false;
-    content = text.str();
-    return true;
+    if (in.bad()) return Failure{"cannot read " + file.string()};
+    return text.str();
 }
 
 } // namespace Quildor::Engine

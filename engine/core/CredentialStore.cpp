@@ -20,15 +20,15 @@ std::filesystem::path CredentialStore::DefaultFolder() {
 
 CredentialStore::CredentialStore(std::filesystem::path folder)
     : file(std::move(folder) / "credentials.json") {
-    std::string text;
-    if (!ReadWholeFile(file, text)) return;
+    const Result<std::string> text = ReadWholeFile(file);
+    if (!text) return;
     // A file that others can read was not made by us; take it back before anything else.
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
         ::chmod(file.c_str(), 0600);
         Log("Quildor credentials: " + file.string() + " was readable by others; made it private");
     }
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const auto json = nlohmann::json::parse(text.Value(), nullptr, false);
     if (!json.is_object()) {
         std::error_code error;
         std::filesystem::rename(file, file.string() + ".bad", error);
@@ -47,28 +47,25 @@ std::optional<std::string> CredentialStore::Read(std::string_view name) const {
     return found->second;
 }
 
-bool CredentialStore::Store(std::string_view name, std::string_view secret) {
+Result<> CredentialStore::Store(std::string_view name, std::string_view secret) {
     secrets.insert_or_assign(std::string(name), std::string(secret));
     return Write();
 }
 
-bool CredentialStore::Delete(std::string_view name) {
+Result<> CredentialStore::Delete(std::string_view name) {
     const auto found = secrets.find(name);
-    if (found == secrets.end()) return true;
+    if (found == secrets.end()) return {};
     secrets.erase(found);
     return Write();
 }
 
-bool CredentialStore::Write() {
+Result<> CredentialStore::Write() {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [name, secret] : secrets) json[name] = secret;
-    const std::string failure = WriteFileAtomically(
+    Result<> written = WriteFileAtomically(
         file, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", 0600);
-    if (!failure.empty()) {
-        Log("Quildor credentials: " + failure);
-        return false;
-    }
-    return true;
+    if (!written) Log("Quildor credentials: " + written.Error());
+    return written;
 }
 
 } // namespace Quildor::Engine

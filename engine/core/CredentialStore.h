@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace Quildor::Engine {
 
 // Protected storage of short secrets by name: one file ("credentials.json", mode 0600, in a
@@ -21,13 +23,13 @@ public:
     const std::filesystem::path& File() const { return file; }
 
     std::optional<std::string> Read(std::string_view name) const;
-    // Both return false, with a log line naming the file, when the file could not be written;
-    // the change then holds in memory only.
-    bool Store(std::string_view name, std::string_view secret);
-    bool Delete(std::string_view name);
+    // Both fail, with a log line naming the file, when the file could not be written; the change
+    // then holds in memory only.
+    Result<> Store(std::string_view name, std::string_view secret);
+    Result<> Delete(std::string_view name);
 
 private:
-    bool Write();
+    Result<> Write();
 
     std::filesystem::path file;
     std::map<std::string, std::string, std::less<>> secrets;

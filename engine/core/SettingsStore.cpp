@@ -19,9 +19,9 @@ std::filesystem::path SettingsStore::DefaultFolder() {
 }
 
 SettingsStore::SettingsStore(std::filesystem::path folder) : file(std::move(folder) / "settings.json") {
-    std::string text;
-    if (!ReadWholeFile(file, text)) return;
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const Result<std::string> text = ReadWholeFile(file);
+    if (!text) return;
+    const auto json = nlohmann::json::parse(text.Value(), nullptr, false);
     if (!json.is_object()) {
         std::error_code error;
         std::filesystem::rename(file, file.string() + ".bad", error);
@@ -70,7 +70,7 @@ void SettingsStore::Delete(std::string_view key) {
     if (found != values.end()) values.erase(found);
 }
 
-bool SettingsStore::Save() {
+Result<> SettingsStore::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : values) {
         if (const auto* text = std::get_if<std::string>(&value)) {
@@ -80,12 +80,9 @@ bool SettingsStore::Save() {
         }
     }
     const std::string content = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::string failure = WriteFileAtomically(file, content, 0644);
-    if (!failure.empty()) {
-        Log("Quildor settings: " + failure);
-        return false;
-    }
-    return true;
+    Result<> written = WriteFileAtomically(file, content, 0644);
+    if (!written) Log("Quildor settings: " + written.Error());
+    return written;
 }
 
 } // namespace Quildor::Engine

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Result.h"
+
 namespace Quildor::Engine {
 
 // The game's persistent settings: strings and integers by name, kept in "settings.json" in one
@@ -30,8 +32,8 @@ public:
     void SetInt(std::string_view key, int32_t value);
     void Delete(std::string_view key);
 
-    // Writes the file (creating the folder); false, with a log line, when it could not.
-    bool Save();
+    // Writes the file (creating the folder); a failure is also logged.
+    Result<> Save();
 
 private:
     using Value = std::variant<std::string, int32_t>;

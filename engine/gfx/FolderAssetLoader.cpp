@@ -64,10 +64,12 @@ TexturePtr FolderAssetLoader::ReadTexture(const std::string& name) {
     auto path = root / (name + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    std::string error;
-    TexturePtr tex = PngFile::Read(path, error);
-    if (!tex) Log("Quildor assets: cannot read " + name + ".png: " + error);
-    return tex;
+    Result<TexturePtr> read = PngFile::Read(path);
+    if (!read) {
+        Log("Quildor assets: cannot read " + name + ".png: " + read.Error());
+        return nullptr;
+    }
+    return std::move(read).Value();
 }
 
 TexturePtr FolderAssetLoader::LoadTexture(std::string_view name) {

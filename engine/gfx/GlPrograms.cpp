@@ -124,11 +124,12 @@ bool Link(GlPrograms::Program& p, const char* fragment, std::string& error) {
 
 } // namespace
 
-bool GlPrograms::Build(std::string& error) {
+Result<> GlPrograms::Build() {
     const char* fragments[4] = {PlainSource, PlainSource, FlashSource, OutlineSource};
+    std::string error;
     for (size_t i = 0; i < programs.size(); ++i)
-        if (!Link(programs[i], fragments[i], error)) return false;
-    return true;
+        if (!Link(programs[i], fragments[i], error)) return Failure{error};
+    return {};
 }
 
 GlPrograms::~GlPrograms() {

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
-#include <string>
 
+#include "engine/core/Result.h"
 #include "engine/gfx/Material.h"
 
 namespace Quildor::Engine {
@@ -19,8 +19,8 @@ public:
         int outlineWidth = -1;
     };
 
-    // False with the compiler's or linker's message when a program does not build.
-    bool Build(std::string& error);
+    // A failure carries the compiler's or linker's message when a program does not build.
+    Result<> Build();
     ~GlPrograms();
 
     const Program& For(BlendKind kind) const { return programs[static_cast<size_t>(kind)]; }

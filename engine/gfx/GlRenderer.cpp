@@ -22,14 +22,11 @@ void SetBlend(BlendKind kind) {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version) {
-        error = "no current OpenGL ES context";
-        return nullptr;
-    }
+    if (!version) return Failure{"no current OpenGL ES context"};
     auto r = std::make_unique<GlRenderer>(Key{});
-    if (!r->programs.Build(error)) return nullptr;
+    if (Result<> built = r->programs.Build(); !built) return Failure{built.Error()};
     glGenVertexArrays(1, &r->vao);
     glBindVertexArray(r->vao);
     glGenBuffers(1, &r->vbo);
@@ -222,9 +219,8 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(int x, int y, int width, int he
     return out;
 }
 
-bool GlRenderer::SaveScreenshot(const std::filesystem::path& path, int width, int height,
-                                std::string& error) const {
-    return PngFile::Write(path, width, height, ReadPixels(0, 0, width, height), error);
+Result<> GlRenderer::SaveScreenshot(const std::filesystem::path& path, int width, int height) const {
+    return PngFile::Write(path, width, height, ReadPixels(0, 0, width, height));
 }
 
 } // namespace Quildor::Engine

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/DrawList.h"
 #include "engine/gfx/GlPrograms.h"
@@ -23,7 +24,8 @@ class GlRenderer {
 
 public:
     explicit GlRenderer(Key) {}
-    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    // The renderer on the current context; a failure says what is missing.
+    static Result<std::unique_ptr<GlRenderer>> Create();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -46,7 +48,7 @@ public:
     // RGBA bytes of a rectangle of the framebuffer, rows bottom-up.
     std::vector<std::uint8_t> ReadPixels(int x, int y, int width, int height) const;
     // The framebuffer as a PNG at compression level 1.
-    bool SaveScreenshot(const std::filesystem::path& path, int width, int height, std::string& error) const;
+    Result<> SaveScreenshot(const std::filesystem::path& path, int width, int height) const;
 
     struct Stats {
         int DrawCalls = 0;

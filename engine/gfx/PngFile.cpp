@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <png.h>
 
@@ -119,55 +120,53 @@ bool Encode(png_structp png, png_infop info, ErrorState& state, int width, int h
     return true;
 }
 
+Result<TexturePtr> Decoded(FILE* file, MemoryReader* memory) {
+    std::string error;
+    TexturePtr texture = ReadWith(file, memory, error);
+    if (!texture) return Failure{error};
+    return texture;
+}
+
 } // namespace
 
-TexturePtr PngFile::Read(const std::filesystem::path& path, std::string& error) {
+Result<TexturePtr> PngFile::Read(const std::filesystem::path& path) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = "cannot open " + path.string();
-        return nullptr;
-    }
-    return ReadWith(file.get(), nullptr, error);
+    if (!file) return Failure{"cannot open " + path.string()};
+    return Decoded(file.get(), nullptr);
 }
 
-TexturePtr PngFile::ReadMemory(const std::vector<std::uint8_t>& data, std::string& error) {
+Result<TexturePtr> PngFile::ReadMemory(const std::vector<std::uint8_t>& data) {
     MemoryReader reader{&data};
-    return ReadWith(nullptr, &reader, error);
+    return Decoded(nullptr, &reader);
 }
 
-bool PngFile::Write(const std::filesystem::path& path, int width, int height,
-                    const std::vector<std::uint8_t>& rgbaBottomUp, std::string& error) {
+Result<> PngFile::Write(const std::filesystem::path& path, int width, int height,
+                        const std::vector<std::uint8_t>& rgbaBottomUp) {
     if (width <= 0 || height <= 0 ||
         rgbaBottomUp.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        error = "pixel buffer does not match the picture size";
-        return false;
+        return Failure{"pixel buffer does not match the picture size"};
     }
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot write " + path.string();
-        return false;
-    }
+    if (!file) return Failure{"cannot write " + path.string()};
     ErrorState state;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
-        return false;
+        return Failure{"out of memory"};
     }
     png_init_io(png, file.get());
     std::vector<png_const_bytep> rows;
-    bool ok = Encode(png, info, state, width, height, rgbaBottomUp, rows, error);
+    std::string error;
+    const bool encoded = Encode(png, info, state, width, height, rgbaBottomUp, rows, error);
     png_destroy_write_struct(&png, &info);
-    if (ok && std::fflush(file.get()) != 0) {
-        error = "cannot write " + path.string();
-        ok = false;
-    }
-    return ok;
+    if (!encoded) return Failure{error};
+    if (std::fflush(file.get()) != 0) return Failure{"cannot write " + path.string()};
+    return {};
 }
 
-bool PngFile::Write(const std::filesystem::path& path, const Texture& texture, std::string& error) {
-    return Write(path, texture.Width(), texture.Height(), texture.Bytes(), error);
+Result<> PngFile::Write(const std::filesystem::path& path, const Texture& texture) {
+    return Write(path, texture.Width(), texture.Height(), texture.Bytes());
 }
 
 } // namespace Quildor::Engine

@@ -36,8 +36,8 @@ struct ArtFolder : ::testing::Test {
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x)
                     sheet.SetPixelBytes((n % 4) * 16 + x, 31 - (n / 4) * 16 - y, CellColour(n));
-        std::string error;
-        ASSERT_TRUE(Engine::PngFile::Write(root / "UnitSheets/body.png", sheet, error)) << error;
+        const Engine::Result<> written = Engine::PngFile::Write(root / "UnitSheets/body.png", sheet);
+        ASSERT_TRUE(written) << written.Error();
         previous = Engine::SetLogSink([this](std::string_view l) { lines.emplace_back(l); });
         UnitLibrary::Reset();
     }

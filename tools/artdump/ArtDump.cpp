@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
     for (auto& p : Quildor::Arena::Ambience::CodeMadePictures()) pictures.push_back(std::move(p));
     int failures = 0;
     for (const auto& [name, texture] : pictures) {
-        std::string error;
-        if (!Quildor::Engine::PngFile::Write(dir / (name + ".png"), *texture, error)) {
-            std::fprintf(stderr, "Quildor artdump: %s: %s\n", name.c_str(), error.c_str());
+        const Quildor::Engine::Result<> written =
+            Quildor::Engine::PngFile::Write(dir / (name + ".png"), *texture);
+        if (!written) {
+            std::fprintf(stderr, "Quildor artdump: %s: %s\n", name.c_str(), written.Error().c_str());
             ++failures;
         }
         std::printf("%s %dx%d %016" PRIx64 "\n", name.c_str(), texture->Width(), texture->Height(),

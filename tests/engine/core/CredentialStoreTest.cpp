@@ -68,9 +68,9 @@ TEST_F(CredentialStoreTest, SecretsAreKeptPrivatelyUnderTheirNames) {
 TEST_F(CredentialStoreTest, TheModeHoldsWhateverTheUmask) {
     const mode_t old = ::umask(0);
     CredentialStore store(root);
-    const bool stored = store.Store("n", "v");
+    const Engine::Result<> stored = store.Store("n", "v");
     ::umask(old);
-    ASSERT_TRUE(stored);
+    ASSERT_TRUE(stored) << stored.Error();
     EXPECT_EQ(Mode(store.File()), 0600u);
 }
 

@@ -33,8 +33,8 @@ struct AssetFolder : ::testing::Test {
         Texture t(w, h);
         t.SetPixel(0, 0, {1, 0, 0, 1});     // bottom-left red
         t.SetPixel(0, h - 1, {0, 0, 1, 1}); // top-left blue
-        std::string error;
-        ASSERT_TRUE(PngFile::Write(root / (name + ".png"), t, error)) << error;
+        const Result<> written = PngFile::Write(root / (name + ".png"), t);
+        ASSERT_TRUE(written) << written.Error();
     }
     void WriteText(const std::string& file, const std::string& text) {
         std::ofstream(root / file, std::ios::binary) << text;
@@ -147,17 +147,20 @@ TEST(PngFile, RoundTripsPixelsAndRejectsBadInput) {
     t.SetPixel(0, 0, {0.2f, 0.4f, 0.6f, 0.8f});
     t.SetPixel(2, 1, {1, 1, 1, 0});
     auto path = fs::temp_directory_path() / ("quildor-png-" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    ASSERT_TRUE(PngFile::Write(path, t, error)) << error;
-    TexturePtr back = PngFile::Read(path, error);
+    const Result<> written = PngFile::Write(path, t);
+    ASSERT_TRUE(written) << written.Error();
+    Result<TexturePtr> read = PngFile::Read(path);
     fs::remove(path);
-    ASSERT_TRUE(back) << error;
+    ASSERT_TRUE(read) << read.Error();
+    TexturePtr back = std::move(read).Value();
+    ASSERT_TRUE(back);
     EXPECT_EQ(back->Bytes(), t.Bytes());
 
-    EXPECT_FALSE(PngFile::ReadMemory({1, 2, 3}, error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(PngFile::Write(path, 2, 2, std::vector<std::uint8_t>(3), error));
-    EXPECT_FALSE(PngFile::Read(fs::temp_directory_path() / "quildor-no-such.png", error));
+    const Result<TexturePtr> garbage = PngFile::ReadMemory({1, 2, 3});
+    EXPECT_FALSE(garbage);
+    EXPECT_FALSE(garbage.Error().empty());
+    EXPECT_FALSE(PngFile::Write(path, 2, 2, std::vector<std::uint8_t>(3)));
+    EXPECT_FALSE(PngFile::Read(fs::temp_directory_path() / "quildor-no-such.png"));
 }
 
 } // namespace

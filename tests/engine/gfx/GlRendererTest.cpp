@@ -33,8 +33,17 @@ struct Offscreen : ::testing::Test {
     static inline std::string why;
 
     static void SetUpTestSuite() {
-        window = GlWindow::Open({.Title = "test", .Width = Size, .Height = Size, .Hidden = true}, why);
-        if (window) renderer = GlRenderer::Create(why);
+        auto opened = GlWindow::Open({.Title = "test", .Width = Size, .Height = Size, .Hidden = true});
+        if (!opened) {
+            why = opened.Error();
+            return;
+        }
+        window = std::move(opened).Value();
+        auto created = GlRenderer::Create();
+        if (created)
+            renderer = std::move(created).Value();
+        else
+            why = created.Error();
     }
     static void TearDownTestSuite() {
         renderer.reset();
@@ -225,15 +234,17 @@ TEST_F(Offscreen, ScreenshotIsThePngOfTheFramebuffer) {
     Draw();
     auto path =
         std::filesystem::temp_directory_path() / ("quildor-shot-" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    ASSERT_TRUE(renderer->SaveScreenshot(path, Size, Size, error)) << error;
-    TexturePtr shot = PngFile::Read(path, error);
+    const Result<> saved = renderer->SaveScreenshot(path, Size, Size);
+    ASSERT_TRUE(saved) << saved.Error();
+    Result<TexturePtr> read = PngFile::Read(path);
     std::filesystem::remove(path);
-    ASSERT_TRUE(shot) << error;
+    ASSERT_TRUE(read) << read.Error();
+    TexturePtr shot = std::move(read).Value();
+    ASSERT_TRUE(shot);
     EXPECT_EQ(shot->Bytes(), renderer->ReadPixels(0, 0, Size, Size));
     EXPECT_EQ(shot->PixelBytes(0, 0), Green);
     EXPECT_EQ(shot->PixelBytes(63, 63), (Rgba{51, 102, 153, 255}));
-    EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-dir/x.png", Size, Size, error));
+    EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-dir/x.png", Size, Size));
 }
 
 } // namespace
