@@ -23,8 +23,17 @@ struct AmbienceShot : ::testing::Test {
     static inline std::string why;
 
     static void SetUpTestSuite() {
-        window = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true}, why);
-        if (window) renderer = Engine::GlRenderer::Create(why);
+        auto opened = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true});
+        if (!opened) {
+            why = opened.Error();
+            return;
+        }
+        window = std::move(opened).Value();
+        auto created = Engine::GlRenderer::Create();
+        if (created)
+            renderer = std::move(created).Value();
+        else
+            why = created.Error();
     }
     static void TearDownTestSuite() {
         renderer.reset();

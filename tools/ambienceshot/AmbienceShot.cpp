@@ -3,6 +3,7 @@
 // DIR/<name>.png for a person to look at.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/app/GlWindow.h"
@@ -23,14 +24,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     constexpr int W = 540, H = 960;
-    std::string error;
-    auto window = Quildor::Engine::GlWindow::Open(
-        {.Title = "ambienceshot", .Width = W, .Height = H, .Hidden = true}, error);
-    auto renderer = window ? Quildor::Engine::GlRenderer::Create(error) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "Quildor ambienceshot: no OpenGL ES 3.0 context: %s\n", error.c_str());
+    auto window =
+        Quildor::Engine::GlWindow::Open({.Title = "ambienceshot", .Width = W, .Height = H, .Hidden = true});
+    if (!window) {
+        std::fprintf(stderr, "Quildor ambienceshot: no OpenGL ES 3.0 context: %s\n", window.Error().c_str());
         return 1;
     }
+    auto created = Quildor::Engine::GlRenderer::Create();
+    if (!created) {
+        std::fprintf(stderr, "Quildor ambienceshot: no OpenGL ES 3.0 context: %s\n", created.Error().c_str());
+        return 1;
+    }
+    const std::unique_ptr<Quildor::Engine::GlRenderer> renderer = std::move(created).Value();
     const struct {
         const char* name;
         AmbienceStage::Shot shot;
@@ -45,8 +50,8 @@ int main(int argc, char** argv) {
         AmbienceStage stage(W, H, s.shot);
         renderer->Render(stage.Scene(), stage.Camera());
         const auto path = dir / (std::string(s.name) + ".png");
-        if (!renderer->SaveScreenshot(path, W, H, error)) {
-            std::fprintf(stderr, "Quildor ambienceshot: %s: %s\n", path.c_str(), error.c_str());
+        if (const auto saved = renderer->SaveScreenshot(path, W, H); !saved) {
+            std::fprintf(stderr, "Quildor ambienceshot: %s: %s\n", path.c_str(), saved.Error().c_str());
             ++failures;
         } else {
             std::printf("%s\n", path.c_str());
