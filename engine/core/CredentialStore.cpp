@@ -1,6 +1,7 @@
 #include "engine/core/CredentialStore.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -18,16 +19,31 @@ std::filesystem::path CredentialStore::DefaultFolder() {
     return std::filesystem::path(home && home[0] ? home : ".") / ".local" / "state" / "quildor";
 }
 
+namespace {
+
+// Takes back a folder or file that others can reach: the store was not made that way by us.
+void MakePrivate(const std::filesystem::path& path, mode_t type, mode_t mode, std::string_view what) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & S_IFMT) != type || (info.st_mode & 077) == 0)
+        return;
+    if (::chmod(path.c_str(), mode) == 0) {
+        Log("Quildor credentials: " + path.string() + " was open to others; made the " + std::string(what) +
+            " private");
+    } else {
+        Log("Quildor credentials: " + path.string() + " is open to others and could not be made private");
+    }
+}
+
+} // namespace
+
 CredentialStore::CredentialStore(std::filesystem::path folder)
     : file(std::move(folder) / "credentials.json") {
+    // Before anything is read: a folder that others can list or write to would let them watch or
+    // replace the file, whatever the file's own mode.
+    MakePrivate(file.parent_path(), S_IFDIR, 0700, "folder");
     const Result<std::string> text = ReadWholeFile(file);
     if (!text) return;
-    // A file that others can read was not made by us; take it back before anything else.
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
-        ::chmod(file.c_str(), 0600);
-        Log("Quildor credentials: " + file.string() + " was readable by others; made it private");
-    }
+    MakePrivate(file, S_IFREG, 0600, "file");
     const auto json = nlohmann::json::parse(text.Value(), nullptr, false);
     if (!json.is_object()) {
         std::error_code error;

@@ -11,8 +11,9 @@ namespace Quildor::Engine {
 
 // Protected storage of short secrets by name: one file ("credentials.json", mode 0600, in a
 // folder of mode 0700) that only the player's own account can read. Names are keys inside the
-// file, never parts of a path. Every change is written at once, atomically. Nothing here ever
-// puts a secret into a log line.
+// file, never parts of a path. A file or folder found open to others is narrowed when the store
+// opens. Every change is written at once, atomically. Nothing here ever puts a secret into a log
+// line.
 class CredentialStore {
 public:
     // $XDG_STATE_HOME/quildor, else ~/.local/state/quildor.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -74,17 +75,39 @@ TEST_F(CredentialStoreTest, TheModeHoldsWhateverTheUmask) {
     EXPECT_EQ(Mode(store.File()), 0600u);
 }
 
-TEST_F(CredentialStoreTest, AFileOthersCanReadIsMadePrivate) {
-    {
-        std::ofstream out(root / "credentials.json");
-        out << R"({"n": "v"})";
+TEST_F(CredentialStoreTest, AFileOrFolderOthersCanReachIsMadePrivate) {
+    struct Case {
+        const char* name;
+        unsigned folderMode;
+        std::optional<unsigned> fileMode; // nothing: no file yet
+        std::size_t logLines;
+    };
+    const Case cases[] = {
+        {"file readable by others", 0700, 0644u, 1},
+        {"folder listable by others", 0755, 0600u, 1},
+        {"both open", 0775, 0666u, 2},
+        {"open folder, no file yet", 0755, std::nullopt, 1},
+        {"both private", 0700, 0600u, 0},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        const std::filesystem::path folder = root / c.name;
+        std::filesystem::create_directory(folder);
+        if (c.fileMode) {
+            std::ofstream(folder / "credentials.json") << R"({"n": "v"})";
+            ::chmod((folder / "credentials.json").c_str(), *c.fileMode);
+        }
+        ::chmod(folder.c_str(), c.folderMode);
+
+        CredentialStore store(folder);
+        EXPECT_EQ(store.Read("n").has_value(), c.fileMode.has_value()) << c.name;
+        EXPECT_EQ(Mode(folder), 0700u) << c.name;
+        if (c.fileMode) {
+            EXPECT_EQ(Mode(folder / "credentials.json"), 0600u) << c.name;
+        }
+        EXPECT_EQ(lines.size(), c.logLines) << c.name;
+        for (const std::string& line : lines) EXPECT_TRUE(line.starts_with("Quildor credentials: ")) << line;
     }
-    ::chmod((root / "credentials.json").c_str(), 0644);
-    CredentialStore store(root);
-    EXPECT_EQ(store.Read("n"), "v");
-    EXPECT_EQ(Mode(root / "credentials.json"), 0600u);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("Quildor credentials: "));
 }
 
 TEST_F(CredentialStoreTest, FailuresAreLoggedWithoutTheSecret) {
