@@ -39,6 +39,7 @@ struct Transfer {
     CURL* Easy = nullptr;
     curl_slist* Headers = nullptr;
     std::string Received;
+    bool TooLarge = false;
     std::string StatusLine;
     char ErrorText[CURL_ERROR_SIZE] = {};
     HttpHost::Callback Done;
@@ -48,9 +49,16 @@ struct Transfer {
         if (Headers) curl_slist_free_all(Headers);
     }
 
+    // Taking less than was offered makes curl abort the transfer.
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->Received.append(data, size * count);
-        return size * count;
+        Transfer& transfer = *static_cast<Transfer*>(self);
+        const size_t bytes = size * count;
+        if (bytes > HttpHost::MaxReplyBytes - transfer.Received.size()) {
+            transfer.TooLarge = true;
+            return 0;
+        }
+        transfer.Received.append(data, bytes);
+        return bytes;
     }
 
     // Keeps the last status line, so that a "100 Continue" before the real reply is passed over.
@@ -95,6 +103,8 @@ void HttpHost::Start(HttpRequest request, Callback done) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    // A declared length past the cap is refused before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
 
@@ -148,7 +158,10 @@ void HttpHost::Poll() {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.Status = status;
         response.Body = std::move(transfer.Received);
-        if (code == CURLE_OK) {
+        if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            response.Body = std::string();
+            response.Error = TooLargeText;
+        } else if (code == CURLE_OK) {
             response.Completed = true;
             if (status >= 400) {
                 response.Error =

@@ -27,6 +27,8 @@ struct HttpResponse {
     std::string Body;
     // What went wrong, in the HTTP client's words: the connection's error, or the status line
     // ("HTTP/1.1 500 Internal Server Error") for a status of 400 or more. Empty otherwise.
+    // A body past HttpHost::MaxReplyBytes aborts the transfer: not Completed, Body empty, and
+    // Error is HttpHost::TooLargeText.
     std::string Error;
 };
 
@@ -37,6 +39,11 @@ struct HttpResponse {
 class HttpHost {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
+
+    // No reply body may grow past this, far above the largest record the game reads: a server
+    // that sends without end is cut off instead of filling the memory until the time-out.
+    static constexpr std::size_t MaxReplyBytes = std::size_t{16} << 20;
+    static constexpr const char* TooLargeText = "Reply larger than 16 MiB; the transfer was aborted";
 
     HttpHost();
     ~HttpHost(); // drops requests in flight without calling them back

@@ -374,6 +374,7 @@ private:
                 out = HttpReply{500, "{\"error\":\"handler failed\"}", "application/json", 0};
             }
         }
+        if (out.StreamBytes > 0) return StreamReply(request.version(), std::move(out));
         reply.emplace();
         reply->version(request.version());
         reply->result(static_cast<unsigned>(out.Status));
@@ -406,11 +407,56 @@ private:
         });
     }
 
+    // A chunked reply written piece by piece; the connection closes after it.
+    void StreamReply(unsigned version, HttpReply out) {
+        streamed.emplace();
+        streamed->version(version);
+        streamed->result(static_cast<unsigned>(out.Status));
+        streamed->set(http::field::server, "Quildor loopback");
+        streamed->set(http::field::content_type, out.ContentType);
+        streamed->keep_alive(false);
+        streamed->chunked(true);
+        streamedHeader.emplace(*streamed);
+        const std::string piece = out.Body.empty() ? std::string("x") : out.Body;
+        chunk.clear();
+        while (chunk.size() < 65536) chunk += piece;
+        streamLeft = out.StreamBytes;
+        auto self = this->shared_from_this();
+        http::async_write_header(stream, *streamedHeader, [self](beast::error_code ec, std::size_t) {
+            if (ec) return self->server.Remove(self);
+            self->NextChunk();
+        });
+    }
+
+    void NextChunk() {
+        auto self = this->shared_from_this();
+        if (streamLeft == 0) {
+            asio::async_write(stream, http::make_chunk_last(), [self](beast::error_code, std::size_t) {
+                beast::error_code ignored;
+                SocketOf(self->stream).shutdown(tcp::socket::shutdown_send, ignored);
+                self->server.Remove(self);
+            });
+            return;
+        }
+        const std::size_t size = std::min(chunk.size(), streamLeft);
+        streamLeft -= size;
+        beast::get_lowest_layer(stream).expires_after(IdleTimeout);
+        asio::async_write(stream, http::make_chunk(asio::buffer(chunk.data(), size)),
+                          [self](beast::error_code ec, std::size_t) {
+                              if (ec) return self->server.Remove(self);
+                              self->NextChunk();
+                          });
+    }
+
     ServerState& server;
     Stream stream;
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
     std::optional<http::response<http::string_body>> reply;
+    std::optional<http::response<http::empty_body>> streamed;
+    std::optional<http::response_serializer<http::empty_body>> streamedHeader;
+    std::string chunk;
+    std::size_t streamLeft = 0;
     std::optional<asio::steady_timer> delay;
     bool paused = false;
     bool handedOver = false;

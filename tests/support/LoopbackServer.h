@@ -39,6 +39,10 @@ struct HttpReply {
     std::string Body;
     std::string ContentType = "application/json";
     int DelayMs = 0; // wait before replying, without blocking others
+    // When set, the body goes out chunked with no length announced, Body repeated (or "x" when
+    // empty) until this many bytes were sent or the client left: a server that streams without
+    // end, for as long as the client cares to read. DelayMs does not apply.
+    std::size_t StreamBytes = 0;
 };
 
 using HttpHandler = std::function<HttpReply(const HttpRequest&)>;

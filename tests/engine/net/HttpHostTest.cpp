@@ -30,6 +30,17 @@ protected:
             }
             if (request.Target == "/slow")
                 return Quildor::Testing::HttpReply{200, "late", "text/plain", 2000};
+            // "/length/<n>": a body of n bytes with its length announced; "/chunked/<n>": the same
+            // streamed in chunks, no length announced.
+            if (request.Target.starts_with("/length/")) {
+                return Quildor::Testing::HttpReply{
+                    200, std::string(std::stoull(request.Target.substr(8)), 'x'), "text/plain"};
+            }
+            if (request.Target.starts_with("/chunked/")) {
+                Quildor::Testing::HttpReply reply{200, "0123456789abcdef", "text/plain"};
+                reply.StreamBytes = std::stoull(request.Target.substr(9));
+                return reply;
+            }
             return Quildor::Testing::HttpReply{200, "echo:" + request.Body, "text/plain"};
         });
     }
@@ -150,6 +161,41 @@ TEST_F(HttpHostTest, FailedTransfersSayWhy) {
         EXPECT_FALSE(response.Completed) << c.name;
         EXPECT_EQ(response.Status, 0) << c.name;
         EXPECT_NE(response.Error.find(c.words), std::string::npos) << c.name << ": " << response.Error;
+    }
+}
+
+TEST_F(HttpHostTest, AReplyBodyPastTheCapAbortsTheTransfer) {
+    constexpr std::size_t Cap = HttpHost::MaxReplyBytes;
+    struct Case {
+        const char* how;
+        std::size_t bytes;
+    };
+    // Four times the cap stands for a body without end: a host without the cap would take it
+    // whole rather than fill the machine until the time-out.
+    const Case cases[] = {
+        {"chunked", Cap}, {"chunked", Cap + 1}, {"chunked", 4 * Cap}, {"length", Cap}, {"length", Cap + 1},
+    };
+    for (const Case& c : cases) {
+        const std::string path = "/" + std::string(c.how) + "/" + std::to_string(c.bytes);
+        HttpRequest request;
+        request.Url = Url(path);
+        int calls = 0;
+        HttpResponse response;
+        host.Start(request, [&](const HttpResponse& r) {
+            ++calls;
+            response = r;
+        });
+        ASSERT_TRUE(host.RunUntilIdle(std::chrono::seconds(20))) << path;
+        EXPECT_EQ(calls, 1) << path;
+        if (c.bytes <= Cap) {
+            EXPECT_TRUE(response.Completed) << path << ": " << response.Error;
+            EXPECT_EQ(response.Body.size(), c.bytes) << path;
+            EXPECT_EQ(response.Error, "") << path;
+        } else {
+            EXPECT_FALSE(response.Completed) << path;
+            EXPECT_EQ(response.Body.size(), 0u) << path;
+            EXPECT_EQ(response.Error, HttpHost::TooLargeText) << path;
+        }
     }
 }
 
