@@ -127,9 +127,16 @@ void MetaApi::Run(std::string method, std::string path, std::optional<std::strin
     }
     if (!id.empty()) request.Headers.emplace_back("Authorization", "Bearer " + id + ":" + secret);
 
-    host.Start(std::move(request), [this, life = std::weak_ptr<bool>(alive),
+    // The account, the profile and everything cached belong to the base the request went to: a
+    // reply that comes back after a switch to another base must not land on that one's.
+    host.Start(std::move(request), [this, life = std::weak_ptr<bool>(alive), sentTo = base.value_or(""),
                                     done = std::move(done)](const Engine::HttpResponse& response) {
         if (life.expired()) return;
+        if (!StillOn(sentTo)) {
+            error = std::string(ServerChangedText);
+            done(Reply{});
+            return;
+        }
         statusCode = response.Status;
         Reply reply;
         reply.Status = response.Status;
@@ -157,6 +164,14 @@ std::string MetaApi::FailureText(const Engine::HttpResponse& response) const {
            "). Is it running on your computer, with the phone on the same Wi-Fi?";
 }
 
+bool MetaApi::StillOn(const std::string& sentTo) const {
+    if (base.value_or("") == sentTo) return true;
+    // The path stays out of the line: it may hold a sign-in device code.
+    Engine::Log("Quildor meta: dropped an answer from " + sentTo + ", which the client has left for " +
+                base.value_or("no server"));
+    return false;
+}
+
 void MetaApi::NotUnderstood() {
     error = std::string(NotUnderstoodText);
 }
@@ -165,9 +180,13 @@ void MetaApi::Fetch(std::string path, std::function<void(std::optional<std::stri
     Engine::HttpRequest request;
     request.Url = base.value_or("") + path;
     request.Timeout = options.Timeout;
-    host.Start(std::move(request), [life = std::weak_ptr<bool>(alive),
+    host.Start(std::move(request), [this, life = std::weak_ptr<bool>(alive), sentTo = base.value_or(""),
                                     done = std::move(done)](const Engine::HttpResponse& response) {
         if (life.expired()) return;
+        if (!StillOn(sentTo)) {
+            done(std::nullopt);
+            return;
+        }
         // A refusal (400 or more) is a failed check like a lost connection: the cached value stays.
         if (response.Completed && response.Status < 400) {
             done(response.Body);

@@ -32,6 +32,10 @@ namespace Quildor::Arena {
 // host and port. Every request runs on the HTTP host and completes in its Poll, on the main
 // thread: each operation calls its callback exactly once, after the cached state (and `Changed`,
 // when the reply carried a profile) was updated. A failure leaves the player's text in Error().
+// A reply that arrives after SetServer moved the client to another base is not taken: it changes
+// neither the account nor anything cached (StatusCode included), and its operation fails with
+// ServerChangedText (the launch and version checks answer with their cached value, as after any
+// failed check).
 class MetaApi {
 public:
     static constexpr std::string_view NotRecognisedText = "Account not recognised by this server";
@@ -39,6 +43,9 @@ public:
         "The server sent an answer the game does not understand. Try again later.";
     static constexpr std::string_view WalletClosedText =
         "Wallet sign-in is not open on this server yet. Try again later.";
+    // An answer from a server the client has left since: it is not taken.
+    static constexpr std::string_view ServerChangedText =
+        "The game switched to another server before this answer came. Try again.";
 
     struct Options {
         std::chrono::milliseconds Timeout{10000};
@@ -131,7 +138,8 @@ public:
 
 private:
     // What the request routine hands its continuation: the reply text on success, nothing after
-    // a failure (whose text is then in `error`), and the status either way.
+    // a failure (whose text is then in `error`), and the status either way (0 for a reply from a
+    // base the client has left).
     struct Reply {
         std::optional<std::string> Text;
         long Status = 0;
@@ -144,6 +152,8 @@ private:
     void Run(std::string method, std::string path, std::optional<std::string> body, ReplyDone done);
     void Fetch(std::string path, std::function<void(std::optional<std::string>)> done);
     std::string FailureText(const Engine::HttpResponse& response) const;
+    // Whether a reply to a request sent to `sentTo` may still be taken; logs the one dropped.
+    bool StillOn(const std::string& sentTo) const;
     void NotUnderstood();
     void SetProfile(std::optional<ProfileView> p);
     void SetWardrobe(std::optional<WardrobeView> w);
