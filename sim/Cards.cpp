@@ -94,6 +94,25 @@ std::array<CardDef, Cards::Count> Index(std::array<CardDef, Cards::Count> table)
     return table;
 }
 
+// The index of the card that a unit's stats name, -1 for none. The table naming a card it lacks is
+// a fault of the table itself.
+int IndexIn(const std::array<CardDef, Cards::Count>& table, const std::string& id) {
+    if (id.empty()) return -1;
+    for (const CardDef& c : table)
+        if (c.Id == id) return c.Index;
+    throw std::logic_error("the card table names a card it lacks: " + id);
+}
+
+// Turns the card ids in the stats into indices once, after the table is numbered.
+std::array<CardDef, Cards::Count> Resolve(std::array<CardDef, Cards::Count> table) {
+    for (CardDef& c : table) {
+        if (!c.Unit) continue;
+        c.Unit->SplitIntoIndex = IndexIn(table, c.Unit->SplitInto);
+        c.Unit->SpawnsIndex = IndexIn(table, c.Unit->Spawns);
+    }
+    return table;
+}
+
 UnitStats Tower(int hp, int damage, int period, int hit, int first, int range, int radius, int sight) {
     UnitStats s = Base(hp, damage, period, hit, first, range, G, 0, TGA, radius, 0);
     s.Sight = sight;
@@ -226,7 +245,7 @@ std::array<CardDef, Cards::Count> BuildTable() {
 struct Tables {
     UnitStats guardTower = Tower(2400, 100, 16, 4, 4, 7500, 1500, 7500);
     UnitStats captainTower = Tower(4800, 110, 20, 4, 4, 5500, 2000, 5500);
-    std::array<CardDef, Cards::Count> all = BuildTable();
+    std::array<CardDef, Cards::Count> all = Resolve(BuildTable());
 };
 
 // Built on first use (thread-safe), never written afterwards.

@@ -88,11 +88,11 @@ bool MatchRules::UpdateBuilding(Match& m, std::size_t index) {
         }
         if (e.Hp <= 0) return false;
     }
-    if (s.Spawns.empty()) return true;
+    if (s.SpawnsIndex < 0) return true;
     e.SpawnTimer -= 1;
     if (e.SpawnTimer >= 1) return true;
     e.SpawnTimer = s.SpawnEvery;
-    const int card = Cards::IndexOf(s.Spawns);
+    const int card = s.SpawnsIndex;
     const int owner = e.Owner;
     const int x = e.X;
     const int f = Arena::Forward(owner);
@@ -185,8 +185,8 @@ void MatchRules::OnDeath(Match& m, std::size_t index) {
     if (s.DeathDamage > 0)
         AreaHit(m, owner, e.Id, x, y, s.DeathRadius, Targets::GroundAndAir, s.DeathDamage, 100, Effects::None,
                 x, y);
-    if (!s.SplitInto.empty()) {
-        const int card = Cards::IndexOf(s.SplitInto);
+    if (s.SplitIntoIndex >= 0) {
+        const int card = s.SplitIntoIndex;
         for (int i = 0; i < s.SplitCount; ++i) {
             int ox = 0;
             int oy = 0;

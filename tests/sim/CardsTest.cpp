@@ -221,6 +221,14 @@ TEST(Cards, NamedCardsInStatsResolve) {
         if (!c.Unit->Spawns.empty()) {
             EXPECT_NO_THROW(Cards::IndexOf(c.Unit->Spawns)) << c.Id;
         }
+        // The indices the tick loop uses are those same cards, looked up once.
+        const auto indexOf = [](const std::string& id) { return id.empty() ? -1 : Cards::IndexOf(id); };
+        EXPECT_EQ(c.Unit->SplitIntoIndex, indexOf(c.Unit->SplitInto)) << c.Id;
+        EXPECT_EQ(c.Unit->SpawnsIndex, indexOf(c.Unit->Spawns)) << c.Id;
+    }
+    for (const UnitStats* tower : {&Cards::GuardTower(), &Cards::CaptainTower()}) {
+        EXPECT_EQ(tower->SplitIntoIndex, -1);
+        EXPECT_EQ(tower->SpawnsIndex, -1);
     }
 }
 
