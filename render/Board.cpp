@@ -18,6 +18,22 @@ using Engine::SpriteRenderer;
 
 constexpr int MaskTexels = Board::MaskW * Board::MaskH;
 
+// The board's sorting orders, each inside the view's band it belongs to. What surrounds the board
+// lies just under the ground; the water, banks, bridges and lantern glows stack in the board band
+// in the order they are laid; the cursor and the border lines lie over the no-go overlay.
+constexpr int SurroundOrder = View::GroundOrder - 12;
+constexpr int SurroundingsOrder = View::GroundOrder - 10;
+constexpr int FenceOrder = View::GroundOrder - 5;
+constexpr int CanalOrder = View::BoardOrder + 1;
+constexpr int BankOrder = View::BoardOrder + 2;
+constexpr int BridgeShadowOrder = View::BoardOrder + 3;
+constexpr int BridgeOrder = View::BoardOrder + 4;
+constexpr int RailOrder = View::BoardOrder + 5;
+constexpr int PostOrder = View::BoardOrder + 6;
+constexpr int LanternGlowOrder = View::BoardOrder + 7;
+constexpr int CursorOrder = View::OverlayOrder + 1;
+constexpr int BorderOrder = View::OverlayOrder + 2;
+
 // The overlay's texture and working buffers, shared by every board of the process. The key of
 // the mask now in the texture is kept beside it, so that a board never shows a mask another board
 // built after it.
@@ -63,17 +79,17 @@ Board::Board(SceneObject& parent, ArtKit& kit) : kit(&kit) {
     }
     SpritePtr surroundings = kit.OldSurroundings();
     if (!surroundings) {
-        Quad("surround", {-6, -12, 30, 56}, {0.1f, 0.07f, 0.1f, 1}, -30012);
+        Quad("surround", {-6, -12, 30, 56}, {0.1f, 0.07f, 0.1f, 1}, SurroundOrder);
     } else {
         // The picture's board area (85.65 % of its width and 66.37 % of its height, 7.11 % and
         // 22.1 % in from its lower-left corner) covers the board.
         Engine::Vec2 s = surroundings->Size();
         float kx = 18 / (0.8565f * s.x), ky = View::Depth * 32 / (0.6637f * s.y);
-        SceneObject& o = Sprite("surroundings", surroundings, -30010).Object();
+        SceneObject& o = Sprite("surroundings", surroundings, SurroundingsOrder).Object();
         o.SetLocalScale({kx, ky, 1});
         o.SetLocalPosition({s.x * -0.0711f * kx, s.y * -0.221f * ky, 0});
     }
-    if (!surroundings) Quad("fence", {-0.35f, -0.35f, 18.7f, 32.7f}, {0.24f, 0.15f, 0.1f, 1}, -30005);
+    if (!surroundings) Quad("fence", {-0.35f, -0.35f, 18.7f, 32.7f}, {0.24f, 0.15f, 0.1f, 1}, FenceOrder);
 
     if (SpritePtr floor = kit.Floor()) {
         Engine::Vec2 s = floor->Size();
@@ -117,27 +133,27 @@ void Board::ProceduralFloor() {
         Quad("lane", {static_cast<float>(x) / 1000 - 1.4f, 1, 2.8f, 30}, {1, 0.92f, 0.75f, 0.07f},
              View::BoardOrder);
 
-    SpriteRenderer& canal = Sprite("canal", kit->Water, -29799);
+    SpriteRenderer& canal = Sprite("canal", kit->Water, CanalOrder);
     canal.Mode = Engine::DrawMode::Tiled;
     canal.SetSize({18.7f, View::Depth * 2});
     canal.Object().SetLocalPosition({-0.35f, View::Depth * 15, 0});
 
-    Quad("bank", {-0.35f, 14.82f, 18.7f, 0.18f}, {0.45f, 0.42f, 0.46f, 1}, -29798);
-    Quad("bank", {-0.35f, 17, 18.7f, 0.22f}, {0.5f, 0.47f, 0.52f, 1}, -29798);
-    Quad("bank-shade", {-0.35f, 16.88f, 18.7f, 0.12f}, {0, 0, 0, 0.3f}, -29798);
+    Quad("bank", {-0.35f, 14.82f, 18.7f, 0.18f}, {0.45f, 0.42f, 0.46f, 1}, BankOrder);
+    Quad("bank", {-0.35f, 17, 18.7f, 0.22f}, {0.5f, 0.47f, 0.52f, 1}, BankOrder);
+    Quad("bank-shade", {-0.35f, 16.88f, 18.7f, 0.12f}, {0, 0, 0, 0.3f}, BankOrder);
 
     for (int x : Sim::Arena::BridgeX) {
         const float c = static_cast<float>(x - 1500) / 1000; // the bridge's left edge
-        Quad("bridge-shadow", {c - 0.1f, 14.55f, 3.2f, 2.7f}, {0, 0, 0, 0.35f}, -29797);
-        SpriteRenderer& bridge = Sprite("bridge", kit->Planks, -29796);
+        Quad("bridge-shadow", {c - 0.1f, 14.55f, 3.2f, 2.7f}, {0, 0, 0, 0.35f}, BridgeShadowOrder);
+        SpriteRenderer& bridge = Sprite("bridge", kit->Planks, BridgeOrder);
         bridge.Mode = Engine::DrawMode::Tiled;
         bridge.SetSize({3, View::Depth * 2.8f});
         bridge.Object().SetLocalPosition({c, View::Depth * 14.6f, 0});
         for (float r : {c - 0.12f, c + 3 - 0.06f}) {
-            Quad("rail", {r, 14.5f, 0.18f, 3}, {0.3f, 0.19f, 0.11f, 1}, -29795);
+            Quad("rail", {r, 14.5f, 0.18f, 3}, {0.3f, 0.19f, 0.11f, 1}, RailOrder);
             for (int k = 0; k < 4; ++k)
                 Quad("post", {r - 0.04f, 14.5f + static_cast<float>(k) * 2.85f / 3, 0.26f, 0.22f},
-                     {0.22f, 0.13f, 0.08f, 1}, -29794);
+                     {0.22f, 0.13f, 0.08f, 1}, PostOrder);
         }
     }
 }
@@ -146,7 +162,7 @@ void Board::DrawLanterns() {
     for (int b = 0; b <= 8; ++b) {
         const float y = 1.8f + static_cast<float>(b) * 28.4f / 8;
         for (float x : {-0.12f, 18.12f}) {
-            SpriteRenderer& glow = Sprite("lantern-glow", kit->Soft, -29793);
+            SpriteRenderer& glow = Sprite("lantern-glow", kit->Soft, LanternGlowOrder);
             glow.SetMaterial(kit->Additive);
             glow.Tint = {1, 0.62f, 0.25f, 0.35f};
             glow.Object().SetLocalPosition(View::World(Engine::Vec3{x, y, 0.9f}));
@@ -166,13 +182,13 @@ void Board::MakeOverlay() {
     dim->Object().SetLocalScale({1, View::Depth, 1});
     dim->Enabled = false;
     for (int k = 0; k < MaxEdges; ++k) {
-        SpriteRenderer& e = Sprite("border-light", kit->GlowLine(), -28498);
+        SpriteRenderer& e = Sprite("border-light", kit->GlowLine(), BorderOrder);
         e.Mode = Engine::DrawMode::Sliced;
         e.SetMaterial(kit->Additive);
         e.Enabled = false;
         edges.push_back(&e);
     }
-    cursor = &Sprite("cursor", kit->Soft, -28499);
+    cursor = &Sprite("cursor", kit->Soft, CursorOrder);
     cursor->SetMaterial(kit->Additive);
     cursor->Enabled = false;
 }

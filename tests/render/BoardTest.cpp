@@ -319,6 +319,39 @@ TEST_F(BoardFixture, FloorFallsBackStepByStepToTheCodeMadeOne) {
     }
 }
 
+// The board lies under everything a match puts on it: effects on the ground, shadows and bodies
+// draw over the floor, and the no-go overlay lies over the floor and under shadows and bodies.
+// Only the side lanterns sort with the bodies, by depth.
+TEST_F(BoardFixture, EveryPieceSortsInsideItsBand) {
+    const std::vector<std::vector<const char*>> paintings = {{},
+                                                             {"ArenaArt/plate"},
+                                                             {"ArenaArt/floor"},
+                                                             {"ArenaArt/surroundings"},
+                                                             {"ArenaArt/floor", "ArenaArt/surroundings"}};
+    const std::set<std::string> overlay = {"no-go", "border-light", "cursor"};
+    for (const auto& present : paintings) {
+        Testing::RecordingAssetLoader loader;
+        for (const char* name : present)
+            loader.Sprites[name] =
+                Engine::Sprite::Whole(std::make_shared<Engine::Texture>(64, 64), {0, 0}, 32, {}, name);
+        ArtKit artKit(loader);
+        Board board(world, artKit);
+        for (size_t i = 0; i < board.Root()->ChildCount(); ++i) {
+            const SceneObject& piece = board.Root()->Child(i);
+            const int order = piece.Renderer()->SortingOrder;
+            const std::string what = piece.Name() + " with " + std::to_string(present.size()) + " paintings";
+            if (piece.Name() == "lantern") {
+                EXPECT_GT(order, View::RingOrder) << what;
+            } else if (overlay.count(piece.Name())) {
+                EXPECT_GE(order, View::OverlayOrder) << what;
+                EXPECT_LT(order, View::ShadowOrder) << what;
+            } else {
+                EXPECT_LT(order, View::DecalOrder) << what;
+            }
+        }
+    }
+}
+
 TEST_F(BoardFixture, CodeMadeFloorHasItsCanalBridgesAndLanterns) {
     Board board(world, kit);
     int lanterns = 0, bridges = 0, posts = 0;
