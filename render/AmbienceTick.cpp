@@ -53,7 +53,7 @@ void Ambience::Tick(float dt) {
 
 void Ambience::TickForeground() {
     if (hangings.empty() || !camera) return;
-    const float s = camera->OrthographicSize;
+    const float s = camera->HalfHeight;
     const Engine::Vec3 c = camera->Position;
     const float left = c.x - s * camera->Aspect(), right = c.x + s * camera->Aspect(), top = c.y + s;
     for (const Hanging& h : hangings) {

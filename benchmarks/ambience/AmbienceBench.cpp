@@ -60,7 +60,7 @@ Arena::ArtKit& Kit() {
 Engine::Camera Portrait() {
     Engine::Camera cam;
     cam.SetViewport(1080, 1920);
-    cam.OrthographicSize = 19.5f;
+    cam.HalfHeight = 19.5f;
     cam.Position = {9, 12.25f, -10};
     return cam;
 }

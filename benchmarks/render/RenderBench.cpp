@@ -95,7 +95,7 @@ void BM_QuildorRenderer(benchmark::State& state) {
     Scene scene;
     Camera camera;
     camera.SetViewport(ScreenW, ScreenH);
-    camera.OrthographicSize = ScreenH / 2.0f;
+    camera.HalfHeight = ScreenH / 2.0f;
     camera.Position = {ScreenW / 2.0f, ScreenH / 2.0f, -10};
     auto places = Placements(static_cast<int>(state.range(0)));
     const float drawn = static_cast<float>(state.range(1));

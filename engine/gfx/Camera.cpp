@@ -10,7 +10,7 @@ void Camera::SetViewport(int width, int height) {
 }
 
 Affine2 Camera::ViewProjection() const {
-    float sx = 1.0f / HalfWidth(), sy = 1.0f / OrthographicSize;
+    float sx = 1.0f / HalfWidth(), sy = 1.0f / HalfHeight;
     return {sx, 0, 0, sy, -Position.x * sx, -Position.y * sy};
 }
 
@@ -23,7 +23,7 @@ Vec2 Camera::WorldToScreen(Vec3 world) const {
 Vec3 Camera::ScreenToWorld(Vec2 screen) const {
     float nx = screen.x / static_cast<float>(pixelWidth) * 2 - 1;
     float ny = screen.y / static_cast<float>(pixelHeight) * 2 - 1;
-    return {Position.x + nx * HalfWidth(), Position.y + ny * OrthographicSize, 0};
+    return {Position.x + nx * HalfWidth(), Position.y + ny * HalfHeight, 0};
 }
 
 } // namespace Quildor::Engine

@@ -10,8 +10,8 @@ namespace Quildor::Engine {
 class Camera {
 public:
     Vec3 Position{0, 0, -10};
-    // Half the view's height in world units.
-    float OrthographicSize = 5;
+    // The orthographic half-height: half the view's height in world units.
+    float HalfHeight = 5;
     Color Background{0, 0, 0, 1};
 
     void SetViewport(int width, int height);
@@ -19,7 +19,7 @@ public:
     int PixelHeight() const { return pixelHeight; }
     float Aspect() const { return static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight); }
     // Half the view's width in world units.
-    float HalfWidth() const { return OrthographicSize * Aspect(); }
+    float HalfWidth() const { return HalfHeight * Aspect(); }
 
     // World to normalised device coordinates (-1..1 on both axes).
     Affine2 ViewProjection() const;

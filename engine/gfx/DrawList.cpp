@@ -13,7 +13,7 @@ void DrawList::Collect(const Scene& scene) {
 }
 
 void DrawList::Visit(const SceneObject& o, const Affine2& parent) {
-    if (!o.ActiveSelf() || o.Destroyed()) return;
+    if (!o.Active() || o.Destroyed()) return;
     Affine2 world = parent * o.LocalMatrix();
     if (const SpriteRenderer* r = o.Renderer(); r && r->Enabled && r->GetSprite())
         items.push_back({r->SortingOrder, r->Serial(), r, world});

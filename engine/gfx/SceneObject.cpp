@@ -60,7 +60,7 @@ bool SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     return true;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
+bool SceneObject::ActiveInTree() const {
     for (const SceneObject* p = this; p; p = p->parent)
         if (!p->active || p->destroyed) return false;
     return true;

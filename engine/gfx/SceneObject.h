@@ -40,10 +40,10 @@ public:
     // in another scene, a destroyed parent, or this object or one of its descendants.
     bool SetParent(SceneObject* newParent, bool keepWorld = false);
 
-    bool ActiveSelf() const { return active; }
+    bool Active() const { return active; }
     void SetActive(bool on) { active = on; }
     // Active and every ancestor active: only then is anything under it drawn.
-    bool ActiveInHierarchy() const;
+    bool ActiveInTree() const;
 
     // Destroys this object and everything under it: handles answer null at once, nothing of it is
     // drawn any more, and the memory is reclaimed at the scene's next Collect (so a pointer held

@@ -237,7 +237,7 @@ struct View2 {
 Engine::Camera CameraOf(const View2& v) {
     Engine::Camera cam;
     cam.SetViewport(v.width, v.height);
-    cam.OrthographicSize = v.size;
+    cam.HalfHeight = v.size;
     cam.Position = v.at;
     return cam;
 }

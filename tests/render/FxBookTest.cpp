@@ -173,7 +173,7 @@ TEST(FxFlyer, ArcsToItsTargetAndCallsOnHitOnce) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0], (Engine::Vec3{6, 4, 0}));
     EXPECT_TRUE(fx.Flyers().empty());
-    EXPECT_FALSE(sr.Object().ActiveSelf()) << "back on the free list";
+    EXPECT_FALSE(sr.Object().Active()) << "back on the free list";
     for (int i = 0; i < 5; ++i) fx.Update(0.5f);
     EXPECT_EQ(hits.size(), 1u);
 }

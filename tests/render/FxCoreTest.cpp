@@ -351,7 +351,7 @@ TEST(FxPool, FreeListSkipsDestroyedObjectsAndResetsTheOnesItHandsOut) {
     a->SetMaterial(stage.Kit().Additive);
     fx.GiveBack(a);
     fx.GiveBack(b);
-    EXPECT_FALSE(b->Object().ActiveSelf());
+    EXPECT_FALSE(b->Object().Active());
     EXPECT_EQ(a->Object().Parent(), fx.Root());
     EXPECT_EQ(fx.SpareSprites(), 2u);
     // b is on top of the stack; destroy it and free its memory: the next take skips it.
@@ -362,7 +362,7 @@ TEST(FxPool, FreeListSkipsDestroyedObjectsAndResetsTheOnesItHandsOut) {
     ASSERT_EQ(c, a);
     EXPECT_EQ(fx.SpareSprites(), 0u);
     EXPECT_EQ(&c->Object(), aObject);
-    EXPECT_TRUE(c->Object().ActiveSelf());
+    EXPECT_TRUE(c->Object().Active());
     EXPECT_TRUE(c->Enabled);
     EXPECT_EQ(c->Object().LocalScale(), (Engine::Vec3{1, 1, 1}));
     EXPECT_EQ(c->Tint, Engine::Color::White());

@@ -28,7 +28,7 @@ public:
         board = std::make_unique<Arena::Board>(world, kit);
         camera.SetViewport(width, height);
         // 22 world units across: the board, its fence and the lanterns' glow.
-        camera.OrthographicSize = 11 / camera.Aspect();
+        camera.HalfHeight = 11 / camera.Aspect();
         camera.Position = {9, 16 * Arena::View::Depth, -10};
         camera.Background = {0, 0, 0, 1};
         if (shot.Overlay) {

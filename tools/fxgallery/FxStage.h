@@ -37,7 +37,7 @@ public:
         Arena::View::Flip = false;
         const float aspect = static_cast<float>(setup.Width) / static_cast<float>(setup.Height);
         camera.SetViewport(setup.Width, setup.Height);
-        camera.OrthographicSize = setup.Span * static_cast<float>(setup.Panels) / aspect / 2;
+        camera.HalfHeight = setup.Span * static_cast<float>(setup.Panels) / aspect / 2;
         camera.Background = Ground;
         const Engine::Vec3 focus = Arena::View::World(setup.Focus);
         const float mid = (static_cast<float>(setup.Panels) - 1) / 2;

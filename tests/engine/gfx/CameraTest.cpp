@@ -8,7 +8,7 @@ namespace {
 TEST(Camera, MapsScreenPointsToWorldAndBack) {
     Camera cam;
     cam.SetViewport(1080, 1920);
-    cam.OrthographicSize = 19.0f / (1080.0f / 1920.0f) / 2; // 19 units across the width
+    cam.HalfHeight = 19.0f / (1080.0f / 1920.0f) / 2; // 19 units across the width
     cam.Position = {9, 12.25f, -10};
     EXPECT_NEAR(cam.HalfWidth(), 9.5f, 1e-5f);
 

@@ -52,7 +52,7 @@ struct Offscreen : ::testing::Test {
     void SetUp() override {
         if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
         camera.SetViewport(Size, Size);
-        camera.OrthographicSize = Size / 2.0f;
+        camera.HalfHeight = Size / 2.0f;
         camera.Position = {Size / 2.0f, Size / 2.0f, -10};
     }
 
@@ -163,7 +163,7 @@ TEST_F(Offscreen, FlipsMirrorAboutThePivotAndRotationTurns) {
 TEST_F(Offscreen, CameraMovesAndZoomsTheView) {
     Put(Square(), 0, 0).Tint = {1, 0, 0, 1}; // the unit square at the world origin
     camera.Position = {2, 2, -10};
-    camera.OrthographicSize = 4; // 8 units on 64 pixels: 8 pixels a unit
+    camera.HalfHeight = 4; // 8 units on 64 pixels: 8 pixels a unit
     camera.Background = {0, 0, 1, 1};
     Draw();
     // The origin is 2 units left and below the centre: pixels 16..24 on both axes.

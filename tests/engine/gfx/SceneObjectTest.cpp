@@ -83,18 +83,18 @@ TEST(SceneObject, DestroyExpiresHandlesOfTheWholeSubtree) {
     EXPECT_FALSE(ObjectHandle().Alive());
 }
 
-TEST(SceneObject, ActiveInHierarchyNeedsEveryAncestor) {
+TEST(SceneObject, ActiveInTreeNeedsEveryAncestor) {
     Scene scene;
     auto& root = scene.Create("root");
     auto& child = root.CreateChild("child");
-    EXPECT_TRUE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveInTree());
     root.SetActive(false);
-    EXPECT_TRUE(child.ActiveSelf());
-    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.Active());
+    EXPECT_FALSE(child.ActiveInTree());
     root.SetActive(true);
     child.SetActive(false);
-    EXPECT_FALSE(child.ActiveInHierarchy());
-    EXPECT_TRUE(root.ActiveInHierarchy());
+    EXPECT_FALSE(child.ActiveInTree());
+    EXPECT_TRUE(root.ActiveInTree());
 }
 
 } // namespace
