@@ -33,7 +33,7 @@ struct Digest {
     }
     void Object(const SceneObject& o) {
         Text(o.Name());
-        Int(o.ActiveSelf());
+        Int(o.Active());
         const Vec3 p = o.LocalPosition(), s = o.LocalScale();
         for (float v : {p.x, p.y, p.z, s.x, s.y, o.LocalRotation()}) Float(v);
         if (const Engine::SpriteRenderer* r = o.Renderer()) {
