@@ -21,7 +21,9 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only what the game needs: the tests, their fixtures and the benchmarks are left for `make test`.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target quildor
 	@$(BUILD)/director/quildor $(ARGS)
 
 bench: build

@@ -13,15 +13,20 @@ target_include_directories(quildor_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # quildor_add_tests(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per subsystem folder, each test registered with CTest under the label.
-# quildor_glob_library(<name> [LIBS <targets...>])
+# quildor_glob_library(<name> [LIBS <targets...>] [PRIVATE_LIBS <targets...>])
 # A library of every .cpp in the calling folder, so that files join the build without editing
 # shared lists. A folder with no sources yet gives an INTERFACE library of the same name.
+# LIBS are what the folder's headers expose; PRIVATE_LIBS only its sources use (third-party
+# libraries that no header of the folder includes).
 function(quildor_glob_library name)
-  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} ${sources})
     target_link_libraries(${name} PUBLIC quildor_options ${L_LIBS})
+    if(L_PRIVATE_LIBS)
+      target_link_libraries(${name} PRIVATE ${L_PRIVATE_LIBS})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE quildor_options ${L_LIBS})

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,10 @@ struct WebSocketOptions {
     // A PEM file of certificate authorities trusted for "wss" in addition to the system's store
     // (the store itself follows OpenSSL's default paths, so SSL_CERT_FILE and SSL_CERT_DIR apply).
     std::string CaFile;
+    // A connection that receives nothing for this long fails with an error. A ping goes out once
+    // half of it has passed, so a server that is quiet but alive answers in time; keep it well
+    // above the line protocol's own ping, which comes every 2 s.
+    std::chrono::milliseconds IdleTimeout = std::chrono::seconds(10);
 };
 
 // Where to connect: the parts of a "ws" or "wss" address.

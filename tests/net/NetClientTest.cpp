@@ -280,6 +280,21 @@ TEST_F(NetClientTest, SendAndTryReceiveReturnAtOnceWhileTheServerIsStalled) {
     for (int i = 0; i < count; ++i) ASSERT_EQ(lines[2 + i], std::to_string(i) + " " + payload);
 }
 
+TEST_F(NetClientTest, AServerThatFallsSilentAfterTheHandshakeEndsTheConnection) {
+    // Stalled, the server takes the one line below and then reads nothing: no lines and no
+    // answers to pings, as a hung or vanished server. The connection's idle time-out (10 s, with
+    // a ping halfway) ends it with an error, so that the online flow can reconnect.
+    auto client = Connected();
+    server.SetStalled(true);
+    client->Send("hello 1 s");
+    ASSERT_TRUE(WaitFor([&] { return received.Count() == 1; }));
+    EXPECT_TRUE(client->Open());
+    ASSERT_TRUE(WaitFor([&] { return client->Closed(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(client->Open());
+    ASSERT_TRUE(client->Error().has_value());
+    EXPECT_NE(client->Error()->find("did not answer in time"), std::string::npos) << *client->Error();
+}
+
 class SecureNetClientTest : public ::testing::Test {
 protected:
     SecureNetClientTest()

@@ -173,6 +173,51 @@ TEST(WebSocketTest, TheLoopbackServerStopsByItselfWhenItsLifetimeIsOver) {
     EXPECT_THROW(late.Connect(At(server), {}), WebSocketError);
 }
 
+TEST(WebSocketTest, ASilentServerEndsTheConnectionAndAQuietOneDoesNot) {
+    // The server answers pings only while it is reading: stalled, it takes the one line the test
+    // sends and then reads nothing more, as a server that hangs or vanished would.
+    struct Case {
+        const char* Name;
+        bool Silent;
+    } cases[] = {{"silent: neither lines nor pongs", true}, {"quiet: no lines, but answers pings", false}};
+    const auto idle = std::chrono::milliseconds(400);
+    for (const auto& c : cases) {
+        LoopbackServer server;
+        server.SetLineHandlers(LineHandlers{nullptr,
+                                            [](const LineSessionPtr& s, const std::string& line) {
+                                                if (line == "wake") s->Send("awake");
+                                            },
+                                            nullptr});
+        WebSocketOptions options;
+        options.IdleTimeout = idle;
+        WebSocket ws(options);
+        ws.Connect(At(server), {});
+        if (c.Silent) server.SetStalled(true);
+        ws.SendText("hello", {});
+        auto receiving = std::async(std::launch::async, [&] {
+            try {
+                return ReadMessage(ws).Text;
+            } catch (const WebSocketError& e) {
+                return std::string("failed: ") + e.what();
+            }
+        });
+        // Well past the idle time: the quiet server's pongs keep the connection open meanwhile.
+        auto waited = receiving.wait_for(idle * 4);
+        if (c.Silent && waited != std::future_status::ready) ws.Abort(); // so that the wait ends
+        if (c.Silent) {
+            ASSERT_EQ(waited, std::future_status::ready) << c.Name;
+            EXPECT_EQ(receiving.get(), "failed: receive: the server did not answer in time") << c.Name;
+            EXPECT_FALSE(ws.IsOpen()) << c.Name;
+        } else {
+            EXPECT_EQ(waited, std::future_status::timeout) << c.Name;
+            EXPECT_TRUE(ws.IsOpen()) << c.Name;
+            if (ws.IsOpen()) ws.SendText("wake", {});
+            ASSERT_EQ(receiving.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.Name;
+            EXPECT_EQ(receiving.get(), "awake") << c.Name;
+        }
+    }
+}
+
 class SecureWebSocketTest : public ::testing::Test {
 protected:
     Quildor::Testing::TempFolder folder;
