@@ -39,6 +39,27 @@ std::string Await(NetClient& net, LockstepClient& lockstep, const std::string& p
     return "";
 }
 
+// Lines read into the lockstep client, through the first that starts with `prefix` or, with
+// none given, through the `count`th; fewer when they stop coming for a few seconds.
+std::vector<std::string> Read(NetClient& net, LockstepClient& lockstep, const std::string& prefix,
+                              std::size_t count = 0) {
+    std::vector<std::string> lines;
+    auto until = Clock::now() + std::chrono::seconds(10);
+    std::string line;
+    while (Clock::now() < until) {
+        if (!net.TryReceive(line)) {
+            if (net.Closed()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        lockstep.Handle(line);
+        lines.push_back(line);
+        until = Clock::now() + std::chrono::seconds(10);
+        if (prefix.empty() ? lines.size() == count : line.rfind(prefix, 0) == 0) break;
+    }
+    return lines;
+}
+
 std::unique_ptr<NetClient> Connect(const std::string& url) {
     auto net = std::make_unique<NetClient>(url);
     const auto until = Clock::now() + std::chrono::seconds(10);
@@ -140,6 +161,74 @@ TEST(EndToEndProtocolTest, ScriptedDesyncAndARefusedRejoin) {
     net->Send("rejoin " + *lockstep.Token());
     EXPECT_EQ(Await(*net, lockstep, "denied"), "denied x unknown_match");
     EXPECT_EQ(lockstep.LastDenied(), "unknown match");
+}
+
+// A seat back after the end, whether it was away when the match ended or there, is told the end
+// and its own reward right after the resume line, as the seat there at the end was after the last
+// tick.
+TEST(EndToEndProtocolTest, ASeatBackAfterTheEndGetsTheEndAndItsReward) {
+    Quildor::Testing::MatchServerOptions options;
+    options.Speed = 200;
+    Quildor::Testing::MatchServer server(options);
+    auto first = Connect(server.PlayUrl());
+    auto second = Connect(server.PlayUrl());
+    LockstepClient there;
+    LockstepClient away;
+    first->Send(Join);
+    ASSERT_EQ(Await(*first, there, "queued"), "queued");
+    second->Send("join Rin 0,1,2,3,4,5,6,7 kappa 1");
+    ASSERT_NE(Await(*second, away, "start"), "");
+    second->Abort(); // seat 1 is gone for the rest of the match
+
+    const auto live = Read(*first, there, "reward");
+    ASSERT_GE(live.size(), 3u);
+    const std::string lastTick = live[live.size() - 3];
+    const std::string end = live[live.size() - 2];
+    const std::string reward = live.back();
+    ASSERT_EQ(lastTick.rfind("tick ", 0), 0u) << lastTick;
+    ASSERT_EQ(end.rfind("end ", 0), 0u) << end;
+    ASSERT_EQ(reward.rfind("reward ", 0), 0u) << reward;
+    first.reset();
+    const auto report = server.Matches().at(0);
+    ASSERT_TRUE(report.Ended);
+
+    struct Case {
+        const char* name;
+        std::string token;
+        int seat;
+    };
+    const Case cases[] = {
+        {"away at the end", *away.Token(), 1},
+        {"there at the end", *there.Token(), 0},
+    };
+    for (const Case& c : cases) {
+        auto net = Connect(server.PlayUrl());
+        LockstepClient back;
+        net->Send("rejoin " + c.token);
+        const auto lines = Read(*net, back, "", 3);
+        ASSERT_EQ(lines.size(), 3u) << c.name;
+        const auto resume = Wire::Split(lines[0]);
+        EXPECT_EQ(resume.at(0), "resume") << c.name;
+        EXPECT_EQ(Wire::Int(resume.at(10)), Wire::Int(Wire::Split(lastTick).at(1)) + 1) << c.name;
+        EXPECT_EQ(lines[1], end) << c.name;
+        EXPECT_EQ(lines[2].rfind("reward ", 0), 0u) << c.name;
+        if (c.seat == 0) {
+            EXPECT_EQ(lines[2], reward) << c.name;
+        }
+        // The replayed match ends where the live one did, and the seat holds the result.
+        EXPECT_EQ(back.You(), c.seat) << c.name;
+        EXPECT_TRUE(back.Match()->Ended) << c.name;
+        EXPECT_EQ(back.Match()->Hash(), report.Hash) << c.name;
+        EXPECT_EQ(back.Winner(), report.Winner) << c.name;
+        EXPECT_TRUE(back.HasReward) << c.name;
+        EXPECT_EQ(back.RewardTrophies > 0, report.Winner == c.seat) << c.name; // its own reward
+        // Nothing else follows: no "peer back" after the end.
+        net->Send("ping 7");
+        EXPECT_EQ(Read(*net, back, "", 1), std::vector<std::string>{"pong 7 " + resume.at(10)}) << c.name;
+    }
+    const auto seats = server.Matches().at(0).Seats;
+    EXPECT_EQ(seats[0].Rejoins, 1);
+    EXPECT_EQ(seats[1].Rejoins, 1);
 }
 
 } // namespace

@@ -33,6 +33,7 @@ struct MatchServer::Seat {
     LineSessionPtr Session; // none while away, and for the bot
     std::optional<Sim::Bot> Brain;
     MatchSeatReport Report;
+    std::string Reward; // the seat's reward line, once the match is over
 };
 
 struct MatchServer::Game {
@@ -45,6 +46,7 @@ struct MatchServer::Game {
     std::map<int, std::uint64_t> Hashes; // the server's own hash at every hundredth tick
     int Next = 0;                        // the next tick to publish
     bool Over = false;
+    std::string End; // the end line, once the match is over
     bool Dropped = false;
     bool Desynced = false;
     std::chrono::steady_clock::time_point Started;
@@ -276,6 +278,11 @@ void MatchServer::Rejoin(Client& c, const std::vector<std::string>& w) {
     c.Session->Send(Wire::Start("resume", g->Id, g->Seed, s, options.Delay, seat.Token, g->Seats[0].Deck,
                                 g->Seats[1].Deck, g->Seats[0].Name, g->Seats[1].Name) +
                     " " + std::to_string(g->Next) + " " + Wire::Log(g->Log) + " " + Looks(*g));
+    // A seat back after the end learns it as a seat there at the end did, right after the ticks.
+    if (g->Over) {
+        c.Session->Send(g->End);
+        c.Session->Send(seat.Reward);
+    }
     Seat& other = g->Seats[1 - s];
     if (other.Session && !g->Over) other.Session->Send("peer back");
 }
@@ -320,12 +327,13 @@ void MatchServer::Publish(Game& g) {
     if (g.Match->Tick % 100 == 0) g.Hashes[g.Match->Tick] = g.Match->Hash();
     if (!g.Match->Ended) return;
     g.Over = true;
-    SendToSeats(g, "end " + std::to_string(g.Match->Winner) + " " +
-                       std::to_string(static_cast<int>(g.Match->EndReason)));
+    g.End =
+        "end " + std::to_string(g.Match->Winner) + " " + std::to_string(static_cast<int>(g.Match->EndReason));
+    SendToSeats(g, g.End);
     for (int s = 0; s < 2; ++s) {
-        if (!g.Seats[s].Session) continue;
-        const bool won = g.Match->Winner == s;
-        g.Seats[s].Session->Send(won ? "reward 30 120 taiko 1030 0 3 3 50" : "reward -20 40 - 980");
+        Seat& seat = g.Seats[s];
+        seat.Reward = g.Match->Winner == s ? "reward 30 120 taiko 1030 0 3 3 50" : "reward -20 40 - 980";
+        if (seat.Session) seat.Session->Send(seat.Reward);
     }
 }
 

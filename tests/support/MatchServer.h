@@ -55,7 +55,8 @@ struct MatchReport {
 
 // The server side of the battle line protocol, for tests: pairs two joins (or one with a bot),
 // publishes ticks with each seat's plays, checks hash lines against its own match, keeps every
-// match by its rejoin tokens and resumes it with the log, and ends with "end" and "reward".
+// match by its rejoin tokens and resumes it with the log, and ends with "end" and "reward" (also
+// to a seat that rejoins after the end, right after its resume line).
 // Everything runs on its loopback server's thread, which it owns; reports are safe to read from
 // any thread.
 class MatchServer {
