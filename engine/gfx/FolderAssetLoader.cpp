@@ -56,6 +56,7 @@ std::optional<BlendKind> FolderAssetLoader::BuiltInShader(std::string_view shade
     if (shaderName == "QuildorAdditive") return BlendKind::Additive;
     if (shaderName == "QuildorFlash") return BlendKind::Flash;
     if (shaderName == "QuildorOutline") return BlendKind::Outline;
+    if (shaderName == "QuildorAlphaPack") return BlendKind::AlphaPack;
     if (shaderName == "Sprites/Default") return BlendKind::Alpha;
     return std::nullopt;
 }

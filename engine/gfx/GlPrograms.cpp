@@ -73,6 +73,21 @@ void main() {
 }
 )";
 
+// A packed picture: the colour from the left half, the opacity from the grey (luma) of the same
+// spot in the right half.
+const char* AlphaPackSource = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTex;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    vec3 rgb = texture(uTex, vec2(vUv.x * 0.5, vUv.y)).rgb;
+    float a = dot(texture(uTex, vec2(0.5 + vUv.x * 0.5, vUv.y)).rgb, vec3(0.299, 0.587, 0.114));
+    oColor = vec4(rgb, a) * vColor;
+}
+)";
+
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -125,7 +140,7 @@ bool Link(GlPrograms::Program& p, const char* fragment, std::string& error) {
 } // namespace
 
 Result<> GlPrograms::Build() {
-    const char* fragments[4] = {PlainSource, PlainSource, FlashSource, OutlineSource};
+    const char* fragments[5] = {PlainSource, PlainSource, FlashSource, OutlineSource, AlphaPackSource};
     std::string error;
     for (size_t i = 0; i < programs.size(); ++i)
         if (!Link(programs[i], fragments[i], error)) return Failure{error};

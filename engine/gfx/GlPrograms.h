@@ -26,7 +26,7 @@ public:
     const Program& For(BlendKind kind) const { return programs[static_cast<size_t>(kind)]; }
 
 private:
-    std::array<Program, 4> programs{};
+    std::array<Program, 5> programs{};
 };
 
 } // namespace Quildor::Engine

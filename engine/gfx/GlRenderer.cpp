@@ -105,6 +105,11 @@ void GlRenderer::Begin(const Affine2& proj, int width, int height, std::optional
 void GlRenderer::Submit(const TexturePtr& texture, const Material& material, const SpriteVertex* v,
                         size_t count) {
     if (!texture || count < 4) return;
+    if (!texture->HasPixels()) {
+        // Released pixels draw nothing, and the driver's copy goes at once.
+        if (auto it = gpu.find(texture->Id()); it != gpu.end()) DropGpu(it);
+        return;
+    }
     bool sameState = batchTexture == texture && batchMaterial && batchMaterial->Kind() == material.Kind() &&
                      (material.Kind() != BlendKind::Outline || batchMaterial == &material);
     if (!sameState) {
@@ -197,16 +202,21 @@ unsigned GlRenderer::Bind(const TexturePtr& texture) {
     return t.name;
 }
 
+std::unordered_map<std::uint64_t, GlRenderer::GpuTexture>::iterator
+GlRenderer::DropGpu(std::unordered_map<std::uint64_t, GpuTexture>::iterator it) {
+    glDeleteTextures(1, &it->second.name);
+    gpuBytes -= it->second.bytes;
+    return gpu.erase(it);
+}
+
 void GlRenderer::ReleaseDeadTextures() {
     framesSinceSweep = 0;
     for (auto it = gpu.begin(); it != gpu.end();) {
-        if (it->second.source.expired()) {
-            glDeleteTextures(1, &it->second.name);
-            gpuBytes -= it->second.bytes;
-            it = gpu.erase(it);
-        } else {
+        TexturePtr source = it->second.source.lock();
+        if (!source || !source->HasPixels())
+            it = DropGpu(it);
+        else
             ++it;
-        }
     }
 }
 

@@ -68,7 +68,10 @@ private:
     bool Continues(const TexturePtr& texture, const Material& material) const;
     unsigned Bind(const TexturePtr& texture);
     void Flush();
+    // Gives back the driver copies of textures that are gone or whose pixels were released.
     void ReleaseDeadTextures();
+    std::unordered_map<std::uint64_t, GpuTexture>::iterator
+    DropGpu(std::unordered_map<std::uint64_t, GpuTexture>::iterator it);
 
     GlPrograms programs;
     unsigned vao = 0, vbo = 0, ibo = 0;

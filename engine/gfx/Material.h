@@ -9,8 +9,10 @@ namespace Quildor::Engine {
 // How a material composites a sprite: Alpha is straight-alpha source-over (the default sprite
 // material); Additive adds colour times alpha; Flash draws the sprite's shape in the tint colour
 // (tint alpha times texel alpha); Outline draws the sprite unchanged with an outline around its
-// opaque shape.
-enum class BlendKind { Alpha, Additive, Flash, Outline };
+// opaque shape; AlphaPack reads a packed picture, colour in its left half and opacity as grey in
+// its right half, and draws the colour with that opacity (straight alpha), as a video that carries
+// its transparency beside the picture is shown.
+enum class BlendKind { Alpha, Additive, Flash, Outline, AlphaPack };
 
 // A material made from a named shader. Whether the device can run the shader is recorded when the
 // material is made, so the callers' fall-backs (flash to additive, no outline) can run.

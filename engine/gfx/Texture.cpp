@@ -41,15 +41,34 @@ void Texture::SetPixel(int x, int y, Color c) {
     SetPixelBytes(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
 }
 
+std::vector<std::uint8_t>& Texture::MutableBytes() {
+    if (bytes.empty()) bytes.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    return bytes;
+}
+
+void Texture::ReleasePixels() {
+    if (bytes.empty()) return;
+    std::vector<std::uint8_t>().swap(bytes);
+    ++version;
+}
+
+bool Texture::SwapPixels(std::vector<std::uint8_t>& other) {
+    if (other.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+    bytes.swap(other);
+    ++version;
+    return true;
+}
+
 void Texture::SetPixelBytes(int x, int y, std::array<std::uint8_t, 4> rgba) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    MutableBytes();
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     std::copy(rgba.begin(), rgba.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
     ++version;
 }
 
 std::array<std::uint8_t, 4> Texture::PixelBytes(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width || y >= height || bytes.empty()) return {0, 0, 0, 0};
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]};
 }

@@ -138,6 +138,9 @@ TEST_F(AssetFolder, MaterialsComeFromBuiltInShadersWithSupport) {
     MaterialPtr outline = loader.LoadMaterial("QuildorOutline");
     ASSERT_TRUE(outline);
     EXPECT_FALSE(outline->IsSupported());
+    MaterialPtr pack = loader.LoadMaterial("QuildorAlphaPack");
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->Kind(), BlendKind::AlphaPack);
     EXPECT_EQ(loader.LoadMaterial("NoSuchShader"), nullptr);
     EXPECT_EQ(loader.LoadMaterial("QuildorAdditive").get(), add.get());
 }

@@ -8,6 +8,7 @@
 
 #include "engine/app/GlWindow.h"
 #include "engine/gfx/PngFile.h"
+#include "engine/gfx/TextureCopy.h"
 #include "tests/support/MissingDevice.h"
 
 namespace Quildor::Engine {
@@ -226,6 +227,46 @@ TEST_F(Offscreen, DriverMemoryOfDroppedTexturesIsGivenBack) {
     r.SetSprite(nullptr); // the last reference to the texture goes
     for (int frame = 0; frame < 130; ++frame) Draw();
     EXPECT_EQ(renderer->LastFrame().TextureBytes, held - 32u * 32u * 4u);
+}
+
+TEST_F(Offscreen, ReleasedPixelsDrawNothingAndTheDriverCopyGoesAtOnce) {
+    auto texture = std::make_shared<Texture>(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) texture->SetPixelBytes(x, y, Red);
+    Put(Sprite::Whole(texture, {0, 0}, 1), 0, 0);
+    for (int frame = 0; frame < 130; ++frame) Draw(); // earlier tests' textures are swept first
+    std::size_t held = renderer->LastFrame().TextureBytes;
+    EXPECT_EQ(Px(5, 5), Red);
+    texture->ReleasePixels();
+    Draw();
+    EXPECT_EQ(renderer->LastFrame().TextureBytes, held - 32u * 32u * 4u);
+    EXPECT_EQ(renderer->LastFrame().DrawCalls, 0);
+    EXPECT_EQ(Px(5, 5), Bg);
+    texture->SetPixelBytes(5, 5, Green); // storage comes back, transparent but for this texel
+    Draw();
+    EXPECT_EQ(renderer->LastFrame().TextureBytes, held);
+    EXPECT_EQ(Px(5, 5), Green);
+    EXPECT_EQ(Px(6, 6), Bg);
+}
+
+TEST_F(Offscreen, AlphaPackDrawsTheLeftColourWithTheRightGreyAsOpacity) {
+    // Colours red and blue on the left, greys full and half on the right: the sprite shows red
+    // over its left half and half-strength blue over its right half, as the CPU unpack says.
+    TexturePtr packed = Strip({Red, Blue, White, {128, 128, 128, 255}});
+    const Material pack(BlendKind::AlphaPack, "QuildorAlphaPack");
+    Put(Sprite::Whole(packed, {0, 0}, 1), 0, 0, 0, {4, 8})
+        .SetMaterial(std::make_shared<const Material>(pack));
+    Draw();
+    Texture unpacked(16, 8);
+    ASSERT_TRUE(CopyTexture(*packed, unpacked, pack));
+    for (int x : {1, 6, 9, 14}) {
+        auto want = unpacked.PixelBytes(x, 4);
+        auto got = Px(x, 4);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], want[c] * want[3] / 255.0, 1.5) << x << " channel " << c;
+    }
+    EXPECT_EQ(Px(1, 4), Red);
+    EXPECT_NEAR(Px(14, 4)[2], 128, 1.5);
 }
 
 TEST_F(Offscreen, ScreenshotIsThePngOfTheFramebuffer) {

@@ -42,6 +42,49 @@ TEST(Texture, HashFollowsContentAndSize) {
     EXPECT_NE(a.Id(), b.Id());
 }
 
+TEST(Texture, ReleasedPixelsReadTransparentAndComeBackOnWrite) {
+    Texture t(3, 2);
+    t.SetPixelBytes(1, 1, {9, 9, 9, 9});
+    auto v = t.Version();
+    t.ReleasePixels();
+    EXPECT_FALSE(t.HasPixels());
+    EXPECT_TRUE(t.Bytes().empty());
+    EXPECT_GT(t.Version(), v); // the renderer learns that its copy is stale
+    EXPECT_EQ(t.Width(), 3);
+    EXPECT_EQ((t.PixelBytes(1, 1)), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    // A single write brings fresh transparent storage, not the old pixels.
+    t.SetPixelBytes(0, 0, {1, 2, 3, 4});
+    ASSERT_EQ(t.Bytes().size(), 3u * 2u * 4u);
+    EXPECT_EQ((t.PixelBytes(1, 1)), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ((t.PixelBytes(0, 0)), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    t.ReleasePixels();
+    EXPECT_EQ(t.MutableBytes().size(), 3u * 2u * 4u);
+}
+
+TEST(Texture, SwapPixelsExchangesStorageOfTheRightSizeOnly) {
+    Texture t(2, 1);
+    t.SetPixelBytes(0, 0, {1, 1, 1, 1});
+    std::vector<std::uint8_t> frame(8, 200);
+    const std::uint8_t* storage = frame.data();
+    auto v = t.Version();
+    ASSERT_TRUE(t.SwapPixels(frame));
+    EXPECT_EQ(t.Bytes().data(), storage); // no copy
+    EXPECT_GT(t.Version(), v);
+    EXPECT_EQ((t.PixelBytes(1, 0)), (std::array<std::uint8_t, 4>{200, 200, 200, 200}));
+    ASSERT_EQ(frame.size(), 8u);
+    EXPECT_EQ(frame[0], 1); // the previous pixels
+    std::vector<std::uint8_t> wrong(12, 7);
+    EXPECT_FALSE(t.SwapPixels(wrong));
+    EXPECT_EQ(wrong.size(), 12u);
+    EXPECT_EQ((t.PixelBytes(1, 0)), (std::array<std::uint8_t, 4>{200, 200, 200, 200}));
+    // Into a released texture: it holds the buffer, which comes back empty.
+    t.ReleasePixels();
+    std::vector<std::uint8_t> next(8, 50);
+    ASSERT_TRUE(t.SwapPixels(next));
+    EXPECT_TRUE(next.empty());
+    EXPECT_TRUE(t.HasPixels());
+}
+
 TEST(Texture, StockWhiteIsOpaqueFourByFour) {
     const auto& w = Texture::White();
     ASSERT_EQ(w->Width(), 4);
