@@ -1,0 +1,216 @@
+#include "tests/support/TestClip.h"
+
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace Quildor::Testing {
+namespace {
+
+constexpr Rgb Colours[ClipColours] = {{220, 40, 40},  {40, 190, 60},  {40, 70, 220},  {230, 210, 40},
+                                      {200, 50, 200}, {40, 200, 210}, {240, 140, 30}, {120, 120, 120}};
+
+std::string Describe(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+struct Encoding {
+    AVFormatContext* out = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    AVStream* stream = nullptr;
+    ~Encoding() {
+        sws_freeContext(scaler);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&codec);
+        if (out && out->pb) avio_closep(&out->pb);
+        avformat_free_context(out);
+    }
+
+    // Sends one picture (or the end, with null) and writes every packet that comes out.
+    bool Send(AVFrame* picture, std::string& error) {
+        int r = avcodec_send_frame(codec, picture);
+        if (r < 0) {
+            error = "cannot encode: " + Describe(r);
+            return false;
+        }
+        for (;;) {
+            r = avcodec_receive_packet(codec, packet);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+            if (r < 0) {
+                error = "cannot encode: " + Describe(r);
+                return false;
+            }
+            // Every picture lasts one frame: without a duration the file's last picture would end
+            // where it starts, and readers drop it.
+            if (packet->duration <= 0) packet->duration = 1;
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            r = av_interleaved_write_frame(out, packet);
+            if (r < 0) {
+                error = "cannot write: " + Describe(r);
+                return false;
+            }
+        }
+    }
+};
+
+// The packed picture of frame i, RGB top-down.
+void Paint(const TestClip& clip, int i, std::vector<std::uint8_t>& rgb) {
+    const int half = clip.Width / 2;
+    for (int y = 0; y < clip.Height; ++y) {
+        for (int x = 0; x < clip.Width; ++x) {
+            std::uint8_t* p =
+                &rgb[(static_cast<size_t>(y) * static_cast<size_t>(clip.Width) + static_cast<size_t>(x)) * 3];
+            if (x >= half) {
+                std::uint8_t grey = y < clip.Height / 2 ? 255 : 0;
+                p[0] = p[1] = p[2] = grey;
+            } else if (clip.Detailed) {
+                std::uint32_t h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263 + i * 2246822519u);
+                h = (h ^ (h >> 13)) * 1274126177u;
+                p[0] = static_cast<std::uint8_t>((x + i * 3) & 0xFF);
+                p[1] = static_cast<std::uint8_t>((y * 2 + i * 5) & 0xFF);
+                p[2] = static_cast<std::uint8_t>(h >> 24);
+            } else {
+                const Rgb c = ClipColour(clip.FirstColour + i);
+                p[0] = c[0];
+                p[1] = c[1];
+                p[2] = c[2];
+            }
+        }
+    }
+}
+
+} // namespace
+
+Rgb ClipColour(int frame) {
+    return Colours[((frame % ClipColours) + ClipColours) % ClipColours];
+}
+
+int NearestClipColour(Rgb c) {
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < ClipColours; ++i) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += (c[k] - Colours[i][k]) * (c[k] - Colours[i][k]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool HasEncoder(const std::string& name) {
+    return avcodec_find_encoder_by_name(name.c_str()) != nullptr;
+}
+
+bool WriteTestClip(const std::filesystem::path& file, const TestClip& clip, std::string& error) {
+    // The encoder's statistics would fill the test log; failures come back in error.
+    av_log_set_level(AV_LOG_ERROR);
+    std::string name = clip.Encoder;
+    if (name.empty()) name = HasEncoder("libx264") ? "libx264" : "mpeg4";
+    const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
+    if (!encoder) {
+        error = "this libavcodec has no encoder " + name;
+        return false;
+    }
+    if (clip.Width < 2 || clip.Height < 2 || clip.Width % 2 || clip.Height % 2 || clip.Frames < 1 ||
+        clip.FramesPerSecond < 1) {
+        error = "bad clip size";
+        return false;
+    }
+    Encoding e;
+    int r = avformat_alloc_output_context2(&e.out, nullptr, "mp4", file.c_str());
+    if (r < 0 || !e.out) {
+        error = "no mp4 writer: " + Describe(r);
+        return false;
+    }
+    e.stream = avformat_new_stream(e.out, nullptr);
+    e.codec = avcodec_alloc_context3(encoder);
+    e.frame = av_frame_alloc();
+    e.packet = av_packet_alloc();
+    if (!e.stream || !e.codec || !e.frame || !e.packet) {
+        error = "out of memory";
+        return false;
+    }
+    AVCodecContext& c = *e.codec;
+    c.width = clip.Width;
+    c.height = clip.Height;
+    c.time_base = {1, clip.FramesPerSecond};
+    c.framerate = {clip.FramesPerSecond, 1};
+    c.pix_fmt = AV_PIX_FMT_YUV420P;
+    c.gop_size = 12;
+    c.thread_count = 1;
+    if (e.out->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    if (name == "libx264") {
+        // B-frames on, so that decoding has pictures to put back in order.
+        av_dict_set(&options, "preset", "veryfast", 0);
+        av_dict_set(&options, "qp", "12", 0);
+    } else {
+        c.flags |= AV_CODEC_FLAG_QSCALE;
+        c.global_quality = FF_QP2LAMBDA * 3;
+        c.max_b_frames = 2;
+    }
+    r = avcodec_open2(e.codec, encoder, &options);
+    av_dict_free(&options);
+    if (r < 0) {
+        error = "cannot open the encoder " + name + ": " + Describe(r);
+        return false;
+    }
+    avcodec_parameters_from_context(e.stream->codecpar, e.codec);
+    e.stream->time_base = c.time_base;
+    if ((r = avio_open(&e.out->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) {
+        error = "cannot create " + file.string() + ": " + Describe(r);
+        return false;
+    }
+    if ((r = avformat_write_header(e.out, nullptr)) < 0) {
+        error = "cannot write the header: " + Describe(r);
+        return false;
+    }
+    e.frame->format = c.pix_fmt;
+    e.frame->width = c.width;
+    e.frame->height = c.height;
+    if ((r = av_frame_get_buffer(e.frame, 0)) < 0) {
+        error = "out of memory";
+        return false;
+    }
+    e.scaler = sws_getContext(c.width, c.height, AV_PIX_FMT_RGB24, c.width, c.height, AV_PIX_FMT_YUV420P,
+                              SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!e.scaler) {
+        error = "no converter";
+        return false;
+    }
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 3);
+    for (int i = 0; i < clip.Frames; ++i) {
+        Paint(clip, i, rgb);
+        if ((r = av_frame_make_writable(e.frame)) < 0) {
+            error = "out of memory";
+            return false;
+        }
+        const std::uint8_t* planes[1] = {rgb.data()};
+        const int strides[1] = {c.width * 3};
+        sws_scale(e.scaler, planes, strides, 0, c.height, e.frame->data, e.frame->linesize);
+        e.frame->pts = i;
+        if (!e.Send(e.frame, error)) return false;
+    }
+    if (!e.Send(nullptr, error)) return false;
+    if ((r = av_write_trailer(e.out)) < 0) {
+        error = "cannot finish the file: " + Describe(r);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Quildor::Testing
