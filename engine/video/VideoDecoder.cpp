@@ -1,11 +1,13 @@
 #include "engine/video/VideoDecoder.h"
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -69,12 +71,17 @@ struct VideoDecoder::Impl {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     SwsContext* scaler = nullptr;
+    // The converter's output: rows padded to a multiple of 64 bytes, as its vector code writes
+    // whole blocks past a row's last pixel.
+    std::uint8_t* rgba[4] = {};
+    int rgbaStride[4] = {};
     int stream = -1;
     // What the scaler was last set up for.
     int space = -1;
     bool fullRange = false;
 
     ~Impl() {
+        av_freep(&rgba[0]);
         sws_freeContext(scaler);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -130,7 +137,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
     m.codec = avcodec_alloc_context3(codec);
     m.packet = av_packet_alloc();
     m.frame = av_frame_alloc();
-    if (!m.codec || !m.packet || !m.frame) {
+    if (!m.codec || !m.packet || !m.frame ||
+        av_image_alloc(m.rgba, m.rgbaStride, width, height, AV_PIX_FMT_RGBA, 64) < 0) {
         error = "out of memory";
         return nullptr;
     }
@@ -246,17 +254,16 @@ bool VideoDecoder::Convert(std::vector<std::uint8_t>& pixels, std::string& error
         m.fullRange = fullRange;
     }
     m.scaler = scaler;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    pixels.resize(rowBytes * static_cast<size_t>(height));
-    // Written from the last row up with a negative stride: the file is top-down, textures are not.
-    std::uint8_t* planes[4] = {pixels.data() + rowBytes * static_cast<size_t>(height - 1), nullptr, nullptr,
-                               nullptr};
-    int strides[4] = {-static_cast<int>(rowBytes), 0, 0, 0};
-    int rows = sws_scale(scaler, f->data, f->linesize, 0, f->height, planes, strides);
-    if (rows != height) {
+    if (sws_scale(scaler, f->data, f->linesize, 0, f->height, m.rgba, m.rgbaStride) != height) {
         error = "cannot convert a picture";
         return false;
     }
+    // Rows turned over on the way out: the file is top-down, textures are not.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    pixels.resize(rowBytes * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(height - 1 - y),
+                    m.rgba[0] + static_cast<std::ptrdiff_t>(y) * m.rgbaStride[0], rowBytes);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/TestClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -77,11 +79,18 @@ void Paint(const TestClip& clip, int i, std::vector<std::uint8_t>& rgb) {
                 std::uint8_t grey = y < clip.Height / 2 ? 255 : 0;
                 p[0] = p[1] = p[2] = grey;
             } else if (clip.Detailed) {
+                // Soft shapes drifting across the picture with a little grain, roughly what a
+                // painted character clip costs to decode.
                 std::uint32_t h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263 + i * 2246822519u);
                 h = (h ^ (h >> 13)) * 1274126177u;
-                p[0] = static_cast<std::uint8_t>((x + i * 3) & 0xFF);
-                p[1] = static_cast<std::uint8_t>((y * 2 + i * 5) & 0xFF);
-                p[2] = static_cast<std::uint8_t>(h >> 24);
+                const double fx = x + 3.0 * i, fy = y + 5.0 * i;
+                const int grain = static_cast<int>(h >> 28) - 8;
+                auto channel = [&](double v) {
+                    return static_cast<std::uint8_t>(std::clamp(static_cast<int>(v) + grain, 0, 255));
+                };
+                p[0] = channel(128 + 90 * std::sin(fx / 23.0) * std::cos(fy / 41.0));
+                p[1] = channel(128 + 90 * std::sin(fy / 31.0 + fx / 57.0));
+                p[2] = channel(128 + 90 * std::cos((fx + fy) / 37.0));
             } else {
                 const Rgb c = ClipColour(clip.FirstColour + i);
                 p[0] = c[0];
@@ -157,7 +166,8 @@ bool WriteTestClip(const std::filesystem::path& file, const TestClip& clip, std:
     if (name == "libx264") {
         // B-frames on, so that decoding has pictures to put back in order.
         av_dict_set(&options, "preset", "veryfast", 0);
-        av_dict_set(&options, "qp", "12", 0);
+        // Near-lossless flat colours for the tests; the usual quality for detailed pictures.
+        av_dict_set(&options, clip.Detailed ? "crf" : "qp", clip.Detailed ? "20" : "12", 0);
     } else {
         c.flags |= AV_CODEC_FLAG_QSCALE;
         c.global_quality = FF_QP2LAMBDA * 3;

@@ -277,14 +277,20 @@ TEST_F(VideoPlayerTest, ReleasedTargetGetsPixelsAgainWithTheNextClip) {
 
 TEST_F(VideoPlayerTest, PicturesAreStretchedToTheTarget) {
     Write("small.mp4", {.Width = 32, .Height = 16, .Frames = 2, .FramesPerSecond = Fps, .FirstColour = 3});
-    target = std::make_shared<Texture>(96, 80);
-    player.SetTarget(target);
-    Start("small.mp4");
-    player.Play();
-    Advance(0);
-    EXPECT_EQ(Colour(), 3);
-    EXPECT_GE(At(*target, 0.75f, 0.8f)[0], 235);
-    EXPECT_LE(At(*target, 0.75f, 0.2f)[0], 20);
+    // Sizes whose rows are not whole blocks of the converter's vector code, a shrink and a
+    // stretch of each axis.
+    const std::pair<int, int> sizes[] = {{96, 80}, {97, 61}, {30, 14}, {270, 9}, {8, 6}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        target = std::make_shared<Texture>(w, h);
+        player.SetTarget(target);
+        Start("small.mp4");
+        player.Play();
+        Advance(0);
+        EXPECT_EQ(Colour(), 3);
+        EXPECT_GE(At(*target, 0.75f, 0.8f)[0], 235);
+        EXPECT_LE(At(*target, 0.75f, 0.2f)[0], 20);
+    }
 }
 
 } // namespace
