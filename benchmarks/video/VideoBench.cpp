@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +17,7 @@
 #include "engine/gfx/TextureCopy.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestClip.h"
 
 namespace {
@@ -27,25 +27,17 @@ constexpr int Frames = 24, Fps = 30;
 
 // The clips, each written once into a temporary folder that goes with the program.
 struct Clips {
-    std::filesystem::path folder;
-    std::map<std::string, std::string> made;
-    Clips() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quildor-video-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder = pattern;
-    }
-    ~Clips() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    // The file name of a clip w by h, or empty with the reason.
-    std::string Clip(int w, int h, std::string& error) {
+    Quildor::Testing::TempFolder folder{"quildor-video-bench"};
+    std::map<std::string, bool> made;
+    // The file name of a clip w by h.
+    Result<std::string> Clip(int w, int h) {
         std::string name = "clip-" + std::to_string(w) + "x" + std::to_string(h) + ".mp4";
         if (made.count(name)) return name;
         Quildor::Testing::TestClip clip{
             .Width = w, .Height = h, .Frames = Frames, .FramesPerSecond = Fps, .Detailed = true};
-        if (folder.empty() || !Quildor::Testing::WriteTestClip(folder / name, clip, error)) return {};
-        made[name] = name;
+        if (auto written = Quildor::Testing::WriteTestClip(folder.Path() / name, clip); !written)
+            return Failure{written.Error()};
+        made[name] = true;
         return name;
     }
 };
@@ -60,20 +52,20 @@ Clips& TheClips() {
 void BM_WorkerDecodePerFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const int tw = static_cast<int>(state.range(2)), th = static_cast<int>(state.range(3));
-    std::string error;
-    std::string name = TheClips().Clip(w, h, error);
-    auto decoder = name.empty() ? nullptr : VideoDecoder::Open(TheClips().folder / name, tw, th, error);
-    if (!decoder) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto name = TheClips().Clip(w, h);
+    if (!name) return state.SkipWithError(name.Error().c_str());
+    auto opened = VideoDecoder::Open(TheClips().folder.Path() / name.Value(), tw, th);
+    if (!opened) return state.SkipWithError(opened.Error().c_str());
+    std::unique_ptr<VideoDecoder> decoder = std::move(opened).Value();
     std::vector<std::uint8_t> pixels;
     VideoDecoder::Picture picture;
     for (auto _ : state) {
-        if (decoder->Next(pixels, picture, error) != VideoDecoder::Step::Frame) {
+        auto step = decoder->Next(pixels, picture);
+        if (!step) return state.SkipWithError(step.Error().c_str());
+        if (step.Value() == VideoDecoder::Step::End) {
             state.PauseTiming();
-            decoder->Rewind(error);
-            decoder->Next(pixels, picture, error);
+            (void)decoder->Rewind();
+            (void)decoder->Next(pixels, picture);
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(pixels.data());
@@ -87,18 +79,15 @@ void BM_WorkerDecodePerFrame(benchmark::State& state) {
 // into a picture half as wide, as the end screen does for each new picture.
 void MainThreadShare(benchmark::State& state, bool unpack) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto name = TheClips().Clip(w, h);
+    if (!name) return state.SkipWithError(name.Error().c_str());
     std::string error;
-    std::string name = TheClips().Clip(w, h, error);
-    if (name.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    VideoPlayer player(TheClips().folder);
+    VideoPlayer player(TheClips().folder.Path());
     auto target = std::make_shared<Texture>(w, h);
     Texture out(w / 2, h);
     const Material alphaPack(BlendKind::AlphaPack, "QuildorAlphaPack");
     player.SetTarget(target);
-    player.SetSource(name);
+    player.SetSource(name.Value());
     player.OnError = [&](const std::string& m) { error = m; };
     player.Play();
     while (player.Frame() < 0 && error.empty()) {
@@ -144,14 +133,11 @@ void BM_AlphaPackUnpack(benchmark::State& state) {
 // one sprite into a small framebuffer, one pixel read back so that the upload has finished).
 void BM_UploadNewFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    std::string error;
-    static std::unique_ptr<GlWindow> window =
-        GlWindow::Open({.Title = "bench", .Width = 64, .Height = 64, .Hidden = true}, error);
-    static std::unique_ptr<GlRenderer> renderer = window ? GlRenderer::Create(error) : nullptr;
-    if (!renderer) {
-        state.SkipWithError(("no GL ES 3.0 context: " + error).c_str());
-        return;
-    }
+    static Result<std::unique_ptr<GlWindow>> window =
+        GlWindow::Open({.Title = "bench", .Width = 64, .Height = 64, .Hidden = true});
+    static Result<std::unique_ptr<GlRenderer>> renderer =
+        window ? GlRenderer::Create() : Result<std::unique_ptr<GlRenderer>>(Failure{window.Error()});
+    if (!renderer) return state.SkipWithError(("no GL ES 3.0 context: " + renderer.Error()).c_str());
     auto texture = std::make_shared<Texture>(w, h);
     Scene scene;
     auto& o = scene.Create("video");
@@ -162,8 +148,8 @@ void BM_UploadNewFrame(benchmark::State& state) {
     camera.Position = {32, 32, -10};
     for (auto _ : state) {
         texture->MarkChanged();
-        renderer->Render(scene, camera);
-        benchmark::DoNotOptimize(renderer->ReadPixels(0, 0, 1, 1));
+        renderer.Value()->Render(scene, camera);
+        benchmark::DoNotOptimize(renderer.Value()->ReadPixels(0, 0, 1, 1));
     }
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
 }

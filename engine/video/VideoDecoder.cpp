@@ -93,13 +93,13 @@ struct VideoDecoder::Impl {
 VideoDecoder::VideoDecoder(Key) : impl(std::make_unique<Impl>()) {}
 VideoDecoder::~VideoDecoder() = default;
 
-std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, int width, int height,
-                                                 std::string& error) {
+Result<std::unique_ptr<VideoDecoder>> VideoDecoder::Open(const std::filesystem::path& file, int width,
+                                                         int height) {
     QuietLibraryLog();
     const std::string name = file.filename().string();
     if (width < 1 || height < 1 || width > MaxSide || height > MaxSide) {
-        error = "the target size " + std::to_string(width) + " by " + std::to_string(height) + " is refused";
-        return nullptr;
+        return Failure{"the target size " + std::to_string(width) + " by " + std::to_string(height) +
+                       " is refused"};
     }
     auto d = std::make_unique<VideoDecoder>(Key{});
     d->width = width;
@@ -112,45 +112,38 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
     int r = avformat_open_input(&m.format, url.c_str(), av_find_input_format("mp4"), &options);
     av_dict_free(&options);
     if (r < 0) {
-        error = "cannot open " + name + ": " + Describe(r);
-        return nullptr;
+        return Failure{"cannot open " + name + ": " + Describe(r)};
     }
     if ((r = avformat_find_stream_info(m.format, nullptr)) < 0) {
-        error = "cannot read " + name + ": " + Describe(r);
-        return nullptr;
+        return Failure{"cannot read " + name + ": " + Describe(r)};
     }
     const AVCodec* codec = nullptr;
     m.stream = av_find_best_stream(m.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (m.stream < 0 || !codec) {
-        error = name + " holds no video this build can decode";
-        return nullptr;
+        return Failure{name + " holds no video this build can decode"};
     }
     for (unsigned i = 0; i < m.format->nb_streams; ++i)
         if (static_cast<int>(i) != m.stream) m.format->streams[i]->discard = AVDISCARD_ALL;
     AVStream* st = m.format->streams[m.stream];
     if (st->codecpar->width < 1 || st->codecpar->height < 1 || st->codecpar->width > MaxSide ||
         st->codecpar->height > MaxSide) {
-        error = name + ": picture size " + std::to_string(st->codecpar->width) + " by " +
-                std::to_string(st->codecpar->height) + " is refused";
-        return nullptr;
+        return Failure{name + ": picture size " + std::to_string(st->codecpar->width) + " by " +
+                       std::to_string(st->codecpar->height) + " is refused"};
     }
     m.codec = avcodec_alloc_context3(codec);
     m.packet = av_packet_alloc();
     m.frame = av_frame_alloc();
     if (!m.codec || !m.packet || !m.frame ||
         av_image_alloc(m.rgba, m.rgbaStride, width, height, AV_PIX_FMT_RGBA, 64) < 0) {
-        error = "out of memory";
-        return nullptr;
+        return Failure{"out of memory"};
     }
     if ((r = avcodec_parameters_to_context(m.codec, st->codecpar)) < 0) {
-        error = "cannot decode " + name + ": " + Describe(r);
-        return nullptr;
+        return Failure{"cannot decode " + name + ": " + Describe(r)};
     }
     // The player's one worker thread is all the decoding gets.
     m.codec->thread_count = 1;
     if ((r = avcodec_open2(m.codec, codec, nullptr)) < 0) {
-        error = "cannot decode " + name + ": " + Describe(r);
-        return nullptr;
+        return Failure{"cannot decode " + name + ": " + Describe(r)};
     }
     AVRational rate = av_guess_frame_rate(m.format, st, nullptr);
     if (rate.num > 0 && rate.den > 0) {
@@ -168,8 +161,7 @@ int VideoDecoder::SourceHeight() const {
     return impl->codec->height;
 }
 
-VideoDecoder::Step VideoDecoder::Next(std::vector<std::uint8_t>& pixels, Picture& picture,
-                                      std::string& error) {
+Result<VideoDecoder::Step> VideoDecoder::Next(std::vector<std::uint8_t>& pixels, Picture& picture) {
     Impl& m = *impl;
     for (;;) {
         int r = avcodec_receive_frame(m.codec, m.frame);
@@ -187,9 +179,9 @@ VideoDecoder::Step VideoDecoder::Next(std::vector<std::uint8_t>& pixels, Picture
             }
             // Pictures keep their order even when a file's stamps do not.
             if (!(time > lastTime)) time = index == 0 ? 0 : lastTime + frameDuration;
-            bool converted = Convert(pixels, error);
+            Result<> converted = Convert(pixels);
             av_frame_unref(m.frame);
-            if (!converted) return Step::Failed;
+            if (!converted) return Failure{converted.Error()};
             picture.Index = index++;
             picture.Time = time;
             lastTime = time;
@@ -197,8 +189,7 @@ VideoDecoder::Step VideoDecoder::Next(std::vector<std::uint8_t>& pixels, Picture
         }
         if (r == AVERROR_EOF) return Step::End;
         if (r != AVERROR(EAGAIN)) {
-            error = "cannot decode a picture: " + Describe(r);
-            return Step::Failed;
+            return Failure{"cannot decode a picture: " + Describe(r)};
         }
         if (draining) return Step::End;
         r = av_read_frame(m.format, m.packet);
@@ -217,24 +208,23 @@ VideoDecoder::Step VideoDecoder::Next(std::vector<std::uint8_t>& pixels, Picture
     }
 }
 
-bool VideoDecoder::Rewind(std::string& error) {
+Result<> VideoDecoder::Rewind() {
     Impl& m = *impl;
     AVStream* st = m.format->streams[m.stream];
     std::int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     int r = av_seek_frame(m.format, m.stream, start, AVSEEK_FLAG_BACKWARD);
     if (r < 0) {
-        error = "cannot return to the start: " + Describe(r);
-        return false;
+        return Failure{"cannot return to the start: " + Describe(r)};
     }
     avcodec_flush_buffers(m.codec);
     draining = false;
     index = 0;
     havePts = false;
     lastTime = -1;
-    return true;
+    return {};
 }
 
-bool VideoDecoder::Convert(std::vector<std::uint8_t>& pixels, std::string& error) {
+Result<> VideoDecoder::Convert(std::vector<std::uint8_t>& pixels) {
     Impl& m = *impl;
     AVFrame* f = m.frame;
     bool fullRange = f->color_range == AVCOL_RANGE_JPEG;
@@ -243,8 +233,7 @@ bool VideoDecoder::Convert(std::vector<std::uint8_t>& pixels, std::string& error
                                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) {
         m.scaler = nullptr;
-        error = "cannot convert pictures of this format";
-        return false;
+        return Failure{"cannot convert pictures of this format"};
     }
     const int space = SwsColorspace(f->colorspace);
     if (scaler != m.scaler || space != m.space || fullRange != m.fullRange) {
@@ -255,8 +244,7 @@ bool VideoDecoder::Convert(std::vector<std::uint8_t>& pixels, std::string& error
     }
     m.scaler = scaler;
     if (sws_scale(scaler, f->data, f->linesize, 0, f->height, m.rgba, m.rgbaStride) != height) {
-        error = "cannot convert a picture";
-        return false;
+        return Failure{"cannot convert a picture"};
     }
     // Rows turned over on the way out: the file is top-down, textures are not.
     const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -264,7 +252,7 @@ bool VideoDecoder::Convert(std::vector<std::uint8_t>& pixels, std::string& error
     for (int y = 0; y < height; ++y)
         std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(height - 1 - y),
                     m.rgba[0] + static_cast<std::ptrdiff_t>(y) * m.rgbaStride[0], rowBytes);
-    return true;
+    return {};
 }
 
 } // namespace Quildor::Engine

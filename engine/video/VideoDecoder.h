@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace Quildor::Engine {
 
 // One open clip: reads the pictures of an mp4 file in order with FFmpeg and converts each to
@@ -21,24 +23,23 @@ public:
 
     // Opens the file (read through the file protocol and the mp4 reader only, so a file cannot
     // point the reader at other files or addresses) and readies conversion to width by height.
-    // Null with the reason in error.
-    static std::unique_ptr<VideoDecoder> Open(const std::filesystem::path& file, int width, int height,
-                                              std::string& error);
+    static Result<std::unique_ptr<VideoDecoder>> Open(const std::filesystem::path& file, int width,
+                                                      int height);
 
     // Pictures larger than this on a side are refused.
     static constexpr int MaxSide = 8192;
 
-    enum class Step { Frame, End, Failed };
+    enum class Step { Frame, End };
     struct Picture {
         std::int64_t Index = 0; // counted from the start of the clip (0 again after a rewind)
         double Time = 0;        // seconds from the clip's first picture
     };
 
-    // Decodes the next picture into pixels (resized to width * height * 4 bytes). End after the
-    // last one; Failed with the reason in error when the file cannot be read on.
-    Step Next(std::vector<std::uint8_t>& pixels, Picture& picture, std::string& error);
+    // Decodes the next picture into pixels (resized to width * height * 4 bytes); End after the
+    // last one.
+    Result<Step> Next(std::vector<std::uint8_t>& pixels, Picture& picture);
     // Back to the first picture.
-    bool Rewind(std::string& error);
+    Result<> Rewind();
 
     // How long one picture is shown (from the stream's frame rate; 1/30 s when it has none).
     double FrameDuration() const { return frameDuration; }
@@ -47,7 +48,7 @@ public:
 
 private:
     struct Impl;
-    bool Convert(std::vector<std::uint8_t>& pixels, std::string& error);
+    Result<> Convert(std::vector<std::uint8_t>& pixels);
 
     std::unique_ptr<Impl> impl;
     int width = 0, height = 0;

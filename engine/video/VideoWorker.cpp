@@ -1,7 +1,5 @@
 #include "engine/video/VideoWorker.h"
 
-#include <pthread.h>
-
 #include "engine/video/VideoDecoder.h"
 
 namespace Quildor::Engine {
@@ -12,7 +10,7 @@ constexpr size_t SpareBuffers = 2;
 
 } // namespace
 
-VideoWorker::VideoWorker() : thread([this] { Run(); }) {}
+VideoWorker::VideoWorker() : thread("quildor-video", [this] { Run(); }) {}
 
 VideoWorker::~VideoWorker() {
     {
@@ -21,7 +19,7 @@ VideoWorker::~VideoWorker() {
         ++generation;
     }
     wake.notify_all();
-    thread.join();
+    thread.Join();
 }
 
 void VideoWorker::Start(std::filesystem::path file, int width, int height) {
@@ -91,7 +89,6 @@ void VideoWorker::Fail(const Job& job, std::string message) {
 }
 
 void VideoWorker::Run() {
-    pthread_setname_np(pthread_self(), "quildor-video");
     for (;;) {
         Job job;
         {
@@ -106,9 +103,9 @@ void VideoWorker::Run() {
 }
 
 void VideoWorker::Decode(const Job& job) {
-    std::string why;
-    auto decoder = VideoDecoder::Open(job.File, job.Width, job.Height, why);
-    if (!decoder) return Fail(job, why);
+    auto opened = VideoDecoder::Open(job.File, job.Width, job.Height);
+    if (!opened) return Fail(job, opened.Error());
+    std::unique_ptr<VideoDecoder> decoder = std::move(opened).Value();
     const size_t bytes = static_cast<size_t>(job.Width) * static_cast<size_t>(job.Height) * 4;
     double loopStart = 0, last = 0;
     std::int64_t pictures = 0; // in this pass over the clip
@@ -123,26 +120,22 @@ void VideoWorker::Decode(const Job& job) {
             }
         }
         VideoDecoder::Picture picture;
-        switch (decoder->Next(pixels, picture, why)) {
-            case VideoDecoder::Step::Frame: {
-                Frame frame{picture.Index, loopStart + picture.Time, std::move(pixels)};
-                last = frame.Time;
-                ++pictures;
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return !Current(job) || frames.size() < QueueLength; });
-                if (!Current(job)) return;
-                frames.push_back(std::move(frame));
-                break;
-            }
-            case VideoDecoder::Step::End:
-                if (pictures == 0) return Fail(job, job.File.filename().string() + " holds no picture");
-                loopStart = last + decoder->FrameDuration();
-                pictures = 0;
-                if (!decoder->Rewind(why)) return Fail(job, why);
-                break;
-            case VideoDecoder::Step::Failed:
-                return Fail(job, why);
+        Result<VideoDecoder::Step> step = decoder->Next(pixels, picture);
+        if (!step) return Fail(job, step.Error());
+        if (step.Value() == VideoDecoder::Step::End) {
+            if (pictures == 0) return Fail(job, job.File.filename().string() + " holds no picture");
+            loopStart = last + decoder->FrameDuration();
+            pictures = 0;
+            if (Result<> rewound = decoder->Rewind(); !rewound) return Fail(job, rewound.Error());
+            continue;
         }
+        Frame frame{picture.Index, loopStart + picture.Time, std::move(pixels)};
+        last = frame.Time;
+        ++pictures;
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return !Current(job) || frames.size() < QueueLength; });
+        if (!Current(job)) return;
+        frames.push_back(std::move(frame));
     }
 }
 

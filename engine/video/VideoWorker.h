@@ -6,8 +6,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/core/NamedThread.h"
 
 namespace Quildor::Engine {
 
@@ -67,7 +68,7 @@ private:
     std::deque<Frame> frames;
     std::vector<std::vector<std::uint8_t>> spare;
     std::optional<std::string> error;
-    std::thread thread;
+    NamedThread thread; // last: it starts once everything it uses is made
 };
 
 } // namespace Quildor::Engine

@@ -41,18 +41,16 @@ struct Encoding {
     }
 
     // Sends one picture (or the end, with null) and writes every packet that comes out.
-    bool Send(AVFrame* picture, std::string& error) {
+    Engine::Result<> Send(AVFrame* picture) {
         int r = avcodec_send_frame(codec, picture);
         if (r < 0) {
-            error = "cannot encode: " + Describe(r);
-            return false;
+            return Engine::Failure{"cannot encode: " + Describe(r)};
         }
         for (;;) {
             r = avcodec_receive_packet(codec, packet);
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return {};
             if (r < 0) {
-                error = "cannot encode: " + Describe(r);
-                return false;
+                return Engine::Failure{"cannot encode: " + Describe(r)};
             }
             // Every picture lasts one frame: without a duration the file's last picture would end
             // where it starts, and readers drop it.
@@ -61,8 +59,7 @@ struct Encoding {
             packet->stream_index = stream->index;
             r = av_interleaved_write_frame(out, packet);
             if (r < 0) {
-                error = "cannot write: " + Describe(r);
-                return false;
+                return Engine::Failure{"cannot write: " + Describe(r)};
             }
         }
     }
@@ -124,34 +121,30 @@ bool HasEncoder(const std::string& name) {
     return avcodec_find_encoder_by_name(name.c_str()) != nullptr;
 }
 
-bool WriteTestClip(const std::filesystem::path& file, const TestClip& clip, std::string& error) {
-    // The encoder's statistics would fill the test log; failures come back in error.
+Engine::Result<> WriteTestClip(const std::filesystem::path& file, const TestClip& clip) {
+    // The encoder's statistics would fill the test log; failures come back in the result.
     av_log_set_level(AV_LOG_ERROR);
     std::string name = clip.Encoder;
     if (name.empty()) name = HasEncoder("libx264") ? "libx264" : "mpeg4";
     const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
     if (!encoder) {
-        error = "this libavcodec has no encoder " + name;
-        return false;
+        return Engine::Failure{"this libavcodec has no encoder " + name};
     }
     if (clip.Width < 2 || clip.Height < 2 || clip.Width % 2 || clip.Height % 2 || clip.Frames < 1 ||
         clip.FramesPerSecond < 1) {
-        error = "bad clip size";
-        return false;
+        return Engine::Failure{"bad clip size"};
     }
     Encoding e;
     int r = avformat_alloc_output_context2(&e.out, nullptr, "mp4", file.c_str());
     if (r < 0 || !e.out) {
-        error = "no mp4 writer: " + Describe(r);
-        return false;
+        return Engine::Failure{"no mp4 writer: " + Describe(r)};
     }
     e.stream = avformat_new_stream(e.out, nullptr);
     e.codec = avcodec_alloc_context3(encoder);
     e.frame = av_frame_alloc();
     e.packet = av_packet_alloc();
     if (!e.stream || !e.codec || !e.frame || !e.packet) {
-        error = "out of memory";
-        return false;
+        return Engine::Failure{"out of memory"};
     }
     AVCodecContext& c = *e.codec;
     c.width = clip.Width;
@@ -176,51 +169,44 @@ bool WriteTestClip(const std::filesystem::path& file, const TestClip& clip, std:
     r = avcodec_open2(e.codec, encoder, &options);
     av_dict_free(&options);
     if (r < 0) {
-        error = "cannot open the encoder " + name + ": " + Describe(r);
-        return false;
+        return Engine::Failure{"cannot open the encoder " + name + ": " + Describe(r)};
     }
     avcodec_parameters_from_context(e.stream->codecpar, e.codec);
     e.stream->time_base = c.time_base;
     if ((r = avio_open(&e.out->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) {
-        error = "cannot create " + file.string() + ": " + Describe(r);
-        return false;
+        return Engine::Failure{"cannot create " + file.string() + ": " + Describe(r)};
     }
     if ((r = avformat_write_header(e.out, nullptr)) < 0) {
-        error = "cannot write the header: " + Describe(r);
-        return false;
+        return Engine::Failure{"cannot write the header: " + Describe(r)};
     }
     e.frame->format = c.pix_fmt;
     e.frame->width = c.width;
     e.frame->height = c.height;
     if ((r = av_frame_get_buffer(e.frame, 0)) < 0) {
-        error = "out of memory";
-        return false;
+        return Engine::Failure{"out of memory"};
     }
     e.scaler = sws_getContext(c.width, c.height, AV_PIX_FMT_RGB24, c.width, c.height, AV_PIX_FMT_YUV420P,
                               SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!e.scaler) {
-        error = "no converter";
-        return false;
+        return Engine::Failure{"no converter"};
     }
     std::vector<std::uint8_t> rgb(static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 3);
     for (int i = 0; i < clip.Frames; ++i) {
         Paint(clip, i, rgb);
         if ((r = av_frame_make_writable(e.frame)) < 0) {
-            error = "out of memory";
-            return false;
+            return Engine::Failure{"out of memory"};
         }
         const std::uint8_t* planes[1] = {rgb.data()};
         const int strides[1] = {c.width * 3};
         sws_scale(e.scaler, planes, strides, 0, c.height, e.frame->data, e.frame->linesize);
         e.frame->pts = i;
-        if (!e.Send(e.frame, error)) return false;
+        if (auto sent = e.Send(e.frame); !sent) return sent;
     }
-    if (!e.Send(nullptr, error)) return false;
+    if (auto sent = e.Send(nullptr); !sent) return sent;
     if ((r = av_write_trailer(e.out)) < 0) {
-        error = "cannot finish the file: " + Describe(r);
-        return false;
+        return Engine::Failure{"cannot finish the file: " + Describe(r)};
     }
-    return true;
+    return {};
 }
 
 } // namespace Quildor::Testing

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace Quildor::Testing {
 
 // A small clip made at test time with this system's libavcodec, packed as the game's clips with
@@ -35,7 +37,7 @@ int NearestClipColour(Rgb c);
 // Whether this build of libavcodec has the encoder.
 bool HasEncoder(const std::string& name);
 
-// Writes the clip as an mp4 file. False with the reason in error.
-bool WriteTestClip(const std::filesystem::path& file, const TestClip& clip, std::string& error);
+// Writes the clip as an mp4 file.
+Engine::Result<> WriteTestClip(const std::filesystem::path& file, const TestClip& clip);
 
 } // namespace Quildor::Testing

@@ -4,60 +4,44 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/video/VideoPlayer.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestClip.h"
+#include "tests/support/WaitUntil.h"
 
 namespace Quildor::Engine {
 
+using Testing::WaitUntil;
+
 // A temporary folder of test clips and a player that reads it, with the notices it raised.
 struct VideoFixture : ::testing::Test {
-    std::filesystem::path folder;
-    VideoPlayer player{MakeFolder()};
+    Testing::TempFolder temp{"quildor-video"};
+    const std::filesystem::path folder = temp.Path();
+    VideoPlayer player{folder};
     std::vector<std::string> errors;
     int prepared = 0;
     std::vector<std::int64_t> shown; // frame-ready notices
 
-    std::filesystem::path MakeFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quildor-video-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        folder = pattern;
-        return folder;
-    }
     VideoFixture() {
         player.OnPrepared = [this] { ++prepared; };
         player.OnError = [this](const std::string& m) { errors.push_back(m); };
         player.OnFrameReady = [this](std::int64_t f) { shown.push_back(f); };
         player.FrameReadyNotices = true;
     }
-    ~VideoFixture() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
 
     void Write(const std::string& name, const Testing::TestClip& clip) {
-        std::string error;
-        ASSERT_TRUE(Testing::WriteTestClip(folder / name, clip, error)) << error;
+        auto written = Testing::WriteTestClip(folder / name, clip);
+        ASSERT_TRUE(written) << written.Error();
     }
 
-    // Runs the condition until it holds (false after ten seconds: the worker is stuck).
-    template <class Condition>
-    static bool WaitUntil(Condition condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     // Updates the player without moving its clock until the condition holds.
     template <class Condition>
     bool PumpUntil(Condition condition) {
-        return WaitUntil([&] {
+        return Testing::WaitUntil([&] {
             player.Update(0);
             return condition();
         });

@@ -202,11 +202,7 @@ TEST_F(VideoPlayerTest, ANoticeMayRestartThePlayer) {
 
 TEST_F(VideoPlayerTest, BadSourcesGiveTheErrorNoticeFromUpdate) {
     Write("clip.mp4", {.Frames = 2, .FramesPerSecond = Fps});
-    {
-        std::FILE* f = std::fopen((folder / "junk.mp4").c_str(), "w");
-        std::fputs("not a video at all", f);
-        std::fclose(f);
-    }
+    temp.Write("junk.mp4", "not a video at all");
     struct Case {
         std::string name;
         std::string says; // part of the message
