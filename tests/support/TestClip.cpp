@@ -123,7 +123,7 @@ bool HasEncoder(const std::string& name) {
 
 Engine::Result<> WriteTestClip(const std::filesystem::path& file, const TestClip& clip) {
     // The encoder's statistics would fill the test log; failures come back in the result.
-    av_log_set_level(AV_LOG_ERROR);
+    if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
     std::string name = clip.Encoder;
     if (name.empty()) name = HasEncoder("libx264") ? "libx264" : "mpeg4";
     const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
