@@ -144,7 +144,7 @@ void BM_UploadNewFrame(benchmark::State& state) {
     o.AddSpriteRenderer().SetSprite(Sprite::Whole(texture, {0, 0}, static_cast<float>(w) / 64));
     Camera camera;
     camera.SetViewport(64, 64);
-    camera.OrthographicSize = 32;
+    camera.HalfHeight = 32;
     camera.Position = {32, 32, -10};
     for (auto _ : state) {
         texture->MarkChanged();
