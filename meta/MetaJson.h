@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/Json.h"
 
 // Reads and writes the meta-game records through each record's own field list (its static
 // Fields), so that written bodies keep the declared key order.
@@ -145,7 +145,7 @@ std::optional<R> FromValue(const nlohmann::json& j) {
 
 // Parsed JSON, or a discarded value for malformed text (never throws).
 inline nlohmann::json ParseText(std::string_view text) {
-    return nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    return Engine::ParseJson(text);
 }
 
 // The record read from a text; nothing for empty text, malformed JSON, or JSON that is not an

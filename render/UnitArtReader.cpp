@@ -2,17 +2,16 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/AssetName.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Quildor::Art {
 
+using Engine::Json;
 using Engine::SpritePtr;
 using Engine::TexturePtr;
 using Engine::Vec2;
-using nlohmann::json;
 
 struct UnitArtReader::Sheet {
     TexturePtr texture;
@@ -30,7 +29,7 @@ public:
     void Log(const std::string& what) const { Engine::Log("Quildor art: " + source + ": " + what); }
 
     template <typename T, typename Check>
-    void Read(const json& o, const char* key, T& out, Check ok, const char* expected) const {
+    void Read(const Json& o, const char* key, T& out, Check ok, const char* expected) const {
         auto it = o.find(key);
         if (it == o.end()) return;
         T value{};
@@ -56,12 +55,12 @@ public:
         Log(std::string("\"") + key + "\" should be " + expected + "; left at its default");
     }
     template <typename T>
-    void Read(const json& o, const char* key, T& out, const char* expected) const {
+    void Read(const Json& o, const char* key, T& out, const char* expected) const {
         Read(
             o, key, out, [](const T&) { return true; }, expected);
     }
 
-    static bool Numbers(const json& j, float* out, size_t n) {
+    static bool Numbers(const Json& j, float* out, size_t n) {
         if (!j.is_array() || j.size() != n) return false;
         for (size_t i = 0; i < n; ++i) {
             if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) return false;
@@ -70,7 +69,7 @@ public:
         return true;
     }
 
-    void ReadSheets(const json& o) {
+    void ReadSheets(const Json& o) {
         auto it = o.find("sheets");
         if (it == o.end()) return;
         if (!it->is_object()) {
@@ -126,10 +125,10 @@ public:
     }
 
     // The picture a reference names, or null with the reason in `why`.
-    SpritePtr Resolve(const json& ref, const std::string& defaultSheet, std::string& why) const {
+    SpritePtr Resolve(const Json& ref, const std::string& defaultSheet, std::string& why) const {
         std::string key = defaultSheet;
-        const json* cell = nullptr;
-        const json* rect = nullptr;
+        const Json* cell = nullptr;
+        const Json* rect = nullptr;
         Vec2 pivotOverride{};
         bool hasPivot = false;
         std::string name;
@@ -188,7 +187,7 @@ public:
                                                       Engine::Border{}, std::move(name));
     }
 
-    std::optional<ClipArt> ReadClip(const json& c, size_t index) const {
+    std::optional<ClipArt> ReadClip(const Json& c, size_t index) const {
         ClipArt clip;
         const std::string label = "clip " + std::to_string(index);
         if (!c.is_object() || !c.contains("name") || !c["name"].is_string() ||
@@ -234,7 +233,7 @@ public:
         return clip;
     }
 
-    UnitArtPtr ReadUnit(const json& o, std::string_view fallbackId) {
+    UnitArtPtr ReadUnit(const Json& o, std::string_view fallbackId) {
         if (!o.is_object()) {
             Log("not a unit object");
             return nullptr;
@@ -266,7 +265,7 @@ public:
         return art;
     }
 
-    std::optional<FlipbookArt> ReadFlipbook(const json& f, size_t index) const {
+    std::optional<FlipbookArt> ReadFlipbook(const Json& f, size_t index) const {
         FlipbookArt book;
         if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) {
             Log("flipbook " + std::to_string(index) + " dropped: it has no name");
@@ -313,8 +312,8 @@ TexturePtr UnitArtReader::Texture(const std::string& name) {
 
 namespace {
 
-std::optional<json> Parse(std::string_view text, std::string_view source) {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
+std::optional<Json> Parse(std::string_view text, std::string_view source) {
+    Json j = Engine::ParseJson(text);
     if (j.is_discarded() || !j.is_object()) {
         Engine::Log("Quildor art: " + std::string(source) + ": unreadable, skipped");
         return std::nullopt;
@@ -339,7 +338,7 @@ std::optional<UnitRegistry> UnitArtReader::ReadRegistry(std::string_view text, s
     UnitRegistry registry;
     if (auto it = j->find("unitIds"); it != j->end()) {
         if (!it->is_array()) context.Log("\"unitIds\" should be a list of names; ignored");
-        for (const auto& id : it->is_array() ? *it : json::array()) {
+        for (const auto& id : it->is_array() ? *it : Json::array()) {
             if (id.is_string() && !id.get<std::string>().empty())
                 registry.unitIds.push_back(id.get<std::string>());
             else
@@ -356,7 +355,7 @@ std::optional<UnitRegistry> UnitArtReader::ReadRegistry(std::string_view text, s
     }
     if (auto it = j->find("effects"); it != j->end() && it->is_array()) {
         for (size_t k = 0; k < it->size(); ++k) {
-            const json& ref = (*it)[k];
+            const Json& ref = (*it)[k];
             std::string why;
             if (!ref.is_object() || !ref.contains("name") || !ref["name"].is_string()) {
                 context.Log("effect " + std::to_string(k) + " skipped: it has no name");

@@ -4,9 +4,8 @@
 #include <string_view>
 #include <sys/stat.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Quildor::Engine {
@@ -44,7 +43,7 @@ CredentialStore::CredentialStore(std::filesystem::path folder)
     const Result<std::string> text = ReadWholeFile(file);
     if (!text) return;
     MakePrivate(file, S_IFREG, 0600, "file");
-    const auto json = nlohmann::json::parse(text.Value(), nullptr, false);
+    const auto json = ParseJson(text.Value());
     if (!json.is_object()) {
         std::error_code error;
         std::filesystem::rename(file, file.string() + ".bad", error);
@@ -76,10 +75,10 @@ Result<> CredentialStore::Delete(std::string_view name) {
 }
 
 Result<> CredentialStore::Write() {
-    nlohmann::json json = nlohmann::json::object();
+    Json json = Json::object();
     for (const auto& [name, secret] : secrets) json[name] = secret;
-    Result<> written = WriteFileAtomically(
-        file, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", 0600);
+    Result<> written =
+        WriteFileAtomically(file, json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", 0600);
     if (!written) Log("Quildor credentials: " + written.Error());
     return written;
 }

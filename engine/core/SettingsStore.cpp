@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Quildor::Engine {
@@ -21,7 +20,7 @@ std::filesystem::path SettingsStore::DefaultFolder() {
 SettingsStore::SettingsStore(std::filesystem::path folder) : file(std::move(folder) / "settings.json") {
     const Result<std::string> text = ReadWholeFile(file);
     if (!text) return;
-    const auto json = nlohmann::json::parse(text.Value(), nullptr, false);
+    const auto json = ParseJson(text.Value());
     if (!json.is_object()) {
         std::error_code error;
         std::filesystem::rename(file, file.string() + ".bad", error);
@@ -71,7 +70,7 @@ void SettingsStore::Delete(std::string_view key) {
 }
 
 Result<> SettingsStore::Save() {
-    nlohmann::json json = nlohmann::json::object();
+    Json json = Json::object();
     for (const auto& [key, value] : values) {
         if (const auto* text = std::get_if<std::string>(&value)) {
             json[key] = *text;
@@ -79,7 +78,7 @@ Result<> SettingsStore::Save() {
             json[key] = std::get<int32_t>(value);
         }
     }
-    const std::string content = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string content = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     Result<> written = WriteFileAtomically(file, content, 0644);
     if (!written) Log("Quildor settings: " + written.Error());
     return written;

@@ -3,9 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/AssetName.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/PngFile.h"
 
@@ -38,7 +37,7 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, size
     return text.str();
 }
 
-bool ReadFloats(const nlohmann::json& j, float* out, size_t n) {
+bool ReadFloats(const Engine::Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
@@ -86,7 +85,7 @@ void FolderAssetLoader::ApplySidecar(const std::string& name, Vec2& pivot, float
                                      Texture& tex) {
     auto text = ReadSmallFile(root / (name + ".json"), 64 * 1024);
     if (!text) return;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    auto j = Engine::ParseJson(*text);
     auto bad = [&](const char* what) { Log("Quildor assets: " + name + ".json: " + what + " ignored"); };
     if (!j.is_object()) {
         bad("unreadable sidecar");
