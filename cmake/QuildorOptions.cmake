@@ -41,7 +41,8 @@ find_package(GTest REQUIRED)
 function(quildor_add_tests name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE quildor_options ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The shared main (tests/support) fails any test that leaves process-wide state changed.
+  target_link_libraries(${name} PRIVATE quildor_options ${T_LIBS} quildor_test_main)
   # Everything runs headless: no window system, no sound card.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

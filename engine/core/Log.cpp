@@ -34,4 +34,8 @@ LogSink SetLogSink(LogSink sink) {
     return previous;
 }
 
+bool HasLogSink() {
+    return static_cast<bool>(Sink());
+}
+
 } // namespace Quildor::Engine

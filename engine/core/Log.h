@@ -13,5 +13,7 @@ void Log(std::string_view line);
 // starting anything that logs from another thread.
 using LogSink = std::function<void(std::string_view)>;
 LogSink SetLogSink(LogSink sink);
+// Whether a sink is installed (lines do not go to standard error).
+bool HasLogSink();
 
 } // namespace Quildor::Engine

@@ -1,9 +1,7 @@
 #pragma once
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,13 +9,14 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/CredentialStore.h"
-#include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/net/HttpHost.h"
 #include "meta/MetaApi.h"
 #include "tests/support/ClosedPort.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/MetaService.h"
+#include "tests/support/TempFolder.h"
 
 namespace Quildor::Arena {
 
@@ -26,15 +25,13 @@ using Quildor::Testing::ClosedPort;
 // A meta-game client talking over real HTTP to the loopback server's meta-game routes, with its
 // stores in a temporary folder, a clock the test moves, and every log line kept.
 class MetaApiFixture : public ::testing::Test {
+private:
+    // First, so that they outlive everything that logs or writes the stores.
+    Testing::LogCapture log;
+    Testing::TempFolder temp{"quildor-meta"};
+
 protected:
     void SetUp() override {
-        previousSink = Engine::SetLogSink([this](std::string_view line) {
-            std::lock_guard lock(logMutex);
-            logLines.emplace_back(line);
-        });
-        std::string pattern = (std::filesystem::temp_directory_path() / "quildor-meta-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         server = std::make_unique<Quildor::Testing::LoopbackServer>();
         server->SetHttpHandler(service.Handler());
         Restart();
@@ -44,8 +41,6 @@ protected:
     void TearDown() override {
         api.reset();
         server.reset();
-        Engine::SetLogSink(previousSink);
-        std::filesystem::remove_all(root);
     }
 
     // A new client on the same stores, as after restarting the game; it has no server yet.
@@ -94,10 +89,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::vector<std::string> LogLines() {
-        std::lock_guard lock(logMutex);
-        return logLines;
-    }
+    std::vector<std::string> LogLines() const { return log.Lines(); }
 
     static Quildor::Testing::HttpReply Reply(int status, std::string body, int delayMs = 0) {
         return Quildor::Testing::HttpReply{status, std::move(body), "application/json", delayMs};
@@ -106,7 +98,7 @@ protected:
     Quildor::Testing::MetaService service;
     std::unique_ptr<Quildor::Testing::LoopbackServer> server;
     Engine::HttpHost http;
-    std::filesystem::path root;
+    const std::filesystem::path root = temp.Path();
     std::unique_ptr<Engine::SettingsStore> settings;
     std::unique_ptr<Engine::CredentialStore> credentials;
     Engine::ManualClock clock{1000};
@@ -115,11 +107,6 @@ protected:
     // What happened, in order: "changed <profile id>" from the Changed event, and whatever the
     // tests' callbacks add.
     std::vector<std::string> events;
-
-private:
-    std::mutex logMutex;
-    std::vector<std::string> logLines;
-    Engine::LogSink previousSink;
 };
 
 } // namespace Quildor::Arena

@@ -9,6 +9,7 @@
 
 #include "net/Wire.h"
 #include "sim/Match.h"
+#include "tests/support/ThrowsInvalidArgument.h"
 
 namespace Quildor::Sim::Net {
 namespace {
@@ -596,27 +597,12 @@ TEST(LockstepClient, MalformedLinesThrowAndLeaveTheirPrefixRead) {
 TEST(LockstepClient, BadDeckReportsTheMatchsOwnMessage) {
     LockstepClient c;
     const std::string deck1 = Wire::Deck(Deck1);
-    EXPECT_THROW(
-        {
-            try {
-                c.Handle("start m 1 0 0 t 0,1,3 " + deck1 + " a b");
-            } catch (const std::invalid_argument& e) {
-                EXPECT_STREQ(e.what(), "A deck has exactly 8 cards");
-                throw;
-            }
-        },
-        std::invalid_argument);
+    EXPECT_TRUE(Testing::ThrowsInvalidArgument([&] { c.Handle("start m 1 0 0 t 0,1,3 " + deck1 + " a b"); },
+                                               "A deck has exactly 8 cards"));
     EXPECT_FALSE(c.Match());
-    EXPECT_THROW(
-        {
-            try {
-                c.Handle("start m 1 0 0 t 0,1,3,4,17,6,20,24 " + deck1 + " a b");
-            } catch (const std::invalid_argument& e) {
-                EXPECT_STREQ(e.what(), "Card 24 cannot be in a deck");
-                throw;
-            }
-        },
-        std::invalid_argument);
+    EXPECT_TRUE(Testing::ThrowsInvalidArgument(
+        [&] { c.Handle("start m 1 0 0 t 0,1,3,4,17,6,20,24 " + deck1 + " a b"); },
+        "Card 24 cannot be in a deck"));
 }
 
 } // namespace

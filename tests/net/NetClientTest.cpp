@@ -14,6 +14,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestCertificate.h"
+#include "tests/support/WaitUntil.h"
 
 namespace Quildor::Arena {
 namespace {
@@ -22,15 +23,7 @@ using Quildor::Testing::LineHandlers;
 using Quildor::Testing::LineSessionPtr;
 using Quildor::Testing::LoopbackOptions;
 using Quildor::Testing::LoopbackServer;
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using Quildor::Testing::WaitUntil;
 
 // Everything the server received, safe to read from the test's thread.
 class Received {
@@ -56,7 +49,7 @@ private:
 // Lines the client has received, waiting at most a few seconds for `count` of them.
 std::vector<std::string> Take(NetClient& client, std::size_t count) {
     std::vector<std::string> lines;
-    WaitFor([&] {
+    WaitUntil([&] {
         std::string line;
         while (lines.size() < count && client.TryReceive(line)) lines.push_back(line);
         return lines.size() >= count;
@@ -101,7 +94,7 @@ protected:
 
     std::unique_ptr<NetClient> Connected() {
         auto client = std::make_unique<NetClient>(server.PlayUrl());
-        EXPECT_TRUE(WaitFor([&] { return client->Open() && Session() != nullptr; }));
+        EXPECT_TRUE(WaitUntil([&] { return client->Open() && Session() != nullptr; }));
         return client;
     }
 
@@ -168,7 +161,7 @@ TEST_F(NetClientTest, AddressesThatCannotBeUsedEndAtOnceWithAnError) {
     };
     for (const auto& c : cases) {
         NetClient client(c.Url);
-        ASSERT_TRUE(WaitFor([&] { return client.Closed(); })) << c.Url;
+        ASSERT_TRUE(WaitUntil([&] { return client.Closed(); })) << c.Url;
         EXPECT_FALSE(client.Open()) << c.Url;
         ASSERT_TRUE(client.Error().has_value()) << c.Url;
         EXPECT_NE(client.Error()->find(c.Error), std::string::npos) << c.Url << ": " << *client.Error();
@@ -181,7 +174,7 @@ TEST_F(NetClientTest, LinesReceivedBeforeTheServerClosedStayReadable) {
     Session()->Send("end 0 1");
     Session()->Send("reward 30 100 - 1030");
     Session()->Close();
-    ASSERT_TRUE(WaitFor([&] { return client->Closed(); }));
+    ASSERT_TRUE(WaitUntil([&] { return client->Closed(); }));
     EXPECT_FALSE(client->Open());
     EXPECT_EQ(client->Error(), std::nullopt) << "a close by the server is not a failure";
     client->Send("hash 100 0000000000000000"); // dropped silently
@@ -204,7 +197,7 @@ TEST_F(NetClientTest, AbortAndALostConnectionEndWithAnError) {
         s->Send("tick 0 -");
         ASSERT_EQ(Take(*client, 1).size(), 1u) << c.Name;
         c.Cut(*client, s);
-        ASSERT_TRUE(WaitFor([&] { return client->Closed(); })) << c.Name;
+        ASSERT_TRUE(WaitUntil([&] { return client->Closed(); })) << c.Name;
         EXPECT_FALSE(client->Open()) << c.Name;
         EXPECT_TRUE(client->Error().has_value()) << c.Name;
         client->Abort(); // again, after the end: harmless
@@ -220,20 +213,20 @@ TEST_F(NetClientTest, DisposeIsSafeInEveryState) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(connecting->Open());
     connecting->Dispose();
-    EXPECT_TRUE(WaitFor([&] { return connecting->Closed(); }));
+    EXPECT_TRUE(WaitUntil([&] { return connecting->Closed(); }));
     server.SetStalled(false);
 
     auto open = Connected();
     auto ended = Connected();
     ended->Abort();
-    ASSERT_TRUE(WaitFor([&] { return ended->Closed(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ended->Closed(); }));
     NetClient badAddress("::");
-    ASSERT_TRUE(WaitFor([&] { return badAddress.Closed(); }));
+    ASSERT_TRUE(WaitUntil([&] { return badAddress.Closed(); }));
 
     for (NetClient* c : {connecting.get(), open.get(), ended.get(), &badAddress}) {
         EXPECT_NO_THROW(c->Dispose());
         EXPECT_NO_THROW(c->Dispose());
-        EXPECT_TRUE(WaitFor([&] { return c->Closed(); }));
+        EXPECT_TRUE(WaitUntil([&] { return c->Closed(); }));
         c->Send("after dispose");
         std::string line;
         EXPECT_FALSE(c->TryReceive(line));
@@ -263,7 +256,7 @@ TEST_F(NetClientTest, SendAndTryReceiveReturnAtOnceWhileTheServerIsStalled) {
     EXPECT_FALSE(client.TryReceive(line));
     EXPECT_FALSE(client.Open());
     server.SetStalled(false);
-    ASSERT_TRUE(WaitFor([&] { return received.Count() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return received.Count() == 2; }));
     EXPECT_EQ(received.Lines()[1], "join Player 0,1,2,3,4,5,6,7 - 1");
 
     // Open, but the server reads nothing: far more than the socket buffers hold is queued, and
@@ -275,7 +268,7 @@ TEST_F(NetClientTest, SendAndTryReceiveReturnAtOnceWhileTheServerIsStalled) {
     EXPECT_FALSE(client.TryReceive(line));
     EXPECT_TRUE(client.Open());
     server.SetStalled(false);
-    ASSERT_TRUE(WaitFor([&] { return received.Count() == 2 + count; }));
+    ASSERT_TRUE(WaitUntil([&] { return received.Count() == 2 + count; }));
     auto lines = received.Lines();
     for (int i = 0; i < count; ++i) ASSERT_EQ(lines[2 + i], std::to_string(i) + " " + payload);
 }
@@ -315,7 +308,7 @@ TEST_F(SecureNetClientTest, TrustedByOptionOrByTheCertificateFileVariable) {
     for (bool byVariable : {false, true}) {
         if (byVariable) setenv("SSL_CERT_FILE", caFile.c_str(), 1);
         NetClient client(server.PlayUrl(), NetClientOptions{byVariable ? "" : caFile});
-        EXPECT_TRUE(WaitFor([&] { return client.Open() || client.Closed(); }));
+        EXPECT_TRUE(WaitUntil([&] { return client.Open() || client.Closed(); }));
         if (byVariable) unsetenv("SSL_CERT_FILE");
         ASSERT_TRUE(client.Open()) << client.Error().value_or("");
         client.Send("ping 42");
@@ -325,7 +318,7 @@ TEST_F(SecureNetClientTest, TrustedByOptionOrByTheCertificateFileVariable) {
 
 TEST_F(SecureNetClientTest, UntrustedCertificateIsRefusedWithAClearError) {
     NetClient client(server.PlayUrl());
-    ASSERT_TRUE(WaitFor([&] { return client.Closed(); }));
+    ASSERT_TRUE(WaitUntil([&] { return client.Closed(); }));
     EXPECT_FALSE(client.Open());
     ASSERT_TRUE(client.Error().has_value());
     EXPECT_NE(client.Error()->find("the server's certificate is not trusted"), std::string::npos)

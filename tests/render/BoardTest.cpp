@@ -12,6 +12,7 @@
 #include "render/View.h"
 #include "sim/Arena.h"
 #include "sim/Match.h"
+#include "tests/support/FlipGuard.h"
 #include "tests/support/RecordingAssetLoader.h"
 
 namespace Quildor::Arena {
@@ -41,7 +42,7 @@ struct BoardFixture : ::testing::Test {
     Engine::Scene scene;
     SceneObject& world = scene.Create("World");
 
-    void TearDown() override { View::Flip = false; }
+    Testing::FlipGuard seat; // the tests seat the player as they need
 
     // The alpha byte of the mask texel whose centre is nearest to a displayed tile position.
     static int MaskAlpha(float x, float y) {

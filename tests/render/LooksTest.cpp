@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "meta/ProfileView.h"
 #include "render/ArtKit.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LooksGuard.h"
 #include "tests/support/RecordingAssetLoader.h"
 
 namespace Quildor::Arena {
@@ -35,12 +36,7 @@ LookView Wearing(std::vector<std::string> emotes, std::vector<std::string> portr
 }
 
 struct LooksFixture : ::testing::Test {
-    std::vector<std::string> savedWheel = Looks::Wheel;
-    void TearDown() override {
-        Looks::Wheel = savedWheel;
-        ProfileView clear = WithLook({});
-        Looks::FromProfile(&clear);
-    }
+    Testing::LooksGuard looks;
 };
 
 TEST_F(LooksFixture, GlowGivesEachLanternThemeItsLight) {
@@ -155,7 +151,7 @@ TEST_F(LooksFixture, LanternPicturesFallBackToThePlainOnesThenToCrowns) {
          "crown-empty"},
         {"unsafe theme", "../../x", true, {"Ui/lantern-on"}, {"sprite:Ui/lantern-on"}, "Ui/lantern-on"},
     };
-    auto quiet = Engine::SetLogSink([](std::string_view) {});
+    const Testing::LogCapture quiet; // unsafe names are logged
     for (const auto& c : cases) {
         RecordingAssetLoader loader;
         for (const char* n : c.present) loader.Sprites[n] = Pic(n);
@@ -167,7 +163,6 @@ TEST_F(LooksFixture, LanternPicturesFallBackToThePlainOnesThenToCrowns) {
         SpritePtr want = e == "crown" ? kit.Crown : e == "crown-empty" ? kit.CrownEmpty : loader.Sprites[e];
         EXPECT_EQ(s, want) << c.what;
     }
-    Engine::SetLogSink(std::move(quiet));
 }
 
 TEST_F(LooksFixture, HallsAreTheOwnSidesCaptainTower) {
@@ -211,7 +206,7 @@ TEST_F(LooksFixture, PicturesOfCosmeticAndRewardItems) {
         {"portrait", "Cards/oni", {}, {}, nullptr},
         {"lantern", "lantern-ai", {"Ui/lantern-ai-on"}, {"sprite:Ui/lantern-ai-on"}, "Ui/lantern-ai-on"},
     };
-    auto quiet = Engine::SetLogSink([](std::string_view) {});
+    const Testing::LogCapture quiet; // unsafe names are logged
     for (const auto& c : cases) {
         RecordingAssetLoader loader;
         for (const char* n : c.present) loader.Sprites[n] = Pic(n);
@@ -221,7 +216,6 @@ TEST_F(LooksFixture, PicturesOfCosmeticAndRewardItems) {
         EXPECT_EQ(loader.Calls, c.calls) << c.kind << " " << c.id;
         EXPECT_EQ(s, c.expect ? loader.Sprites[c.expect] : nullptr) << c.kind << " " << c.id;
     }
-    Engine::SetLogSink(std::move(quiet));
     // A hall picture is the painted captain hall when nothing is authored.
     RecordingAssetLoader none;
     ArtKit kit(none);

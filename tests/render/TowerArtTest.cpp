@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "render/ArtKit.h"
 #include "render/View.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingAssetLoader.h"
 
 namespace Quildor::Arena {
@@ -146,7 +146,7 @@ TEST(TowerArt, LookupChainsTryTheSkinThenThePlainPictureThenPaint) {
          "ArenaArt/ruin-red"},
         {"painted ruin", true, true, false, "", {}, {"sprite:ArenaArt/ruin-red"}, nullptr},
     };
-    auto quiet = Engine::SetLogSink([](std::string_view) {});
+    const Testing::LogCapture quiet; // unsafe names are logged
     for (const auto& c : cases) {
         RecordingAssetLoader loader;
         for (const char* name : c.present) loader.Sprites[name] = Authored(name);
@@ -167,7 +167,6 @@ TEST(TowerArt, LookupChainsTryTheSkinThenThePlainPictureThenPaint) {
         EXPECT_EQ(get(), s) << c.what;
         EXPECT_EQ(loader.Calls.size(), c.calls.size()) << c.what;
     }
-    Engine::SetLogSink(std::move(quiet));
 }
 
 TEST(TowerArt, CacheKeysSeparateEveryFlagAndSkin) {

@@ -1,13 +1,13 @@
 #include "render/UnitArtFolder.h"
 
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/gfx/PngFile.h"
 #include "render/UnitLibrary.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace Quildor::Art {
 namespace {
@@ -23,12 +23,11 @@ Rgba CellColour(int n) {
 // A temporary resource folder with a painted sheet of 4 by 2 cells of 16 pixels, numbered left to
 // right from the top row, and the JSON files each test writes.
 struct ArtFolder : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("quildor-unit-art-" + std::to_string(::getpid()));
-    std::vector<std::string> lines;
-    Engine::LogSink previous;
+    Testing::TempFolder temp{"quildor-unit-art"};
+    const fs::path root = temp.Path();
+    Testing::LogCapture log;
 
     void SetUp() override {
-        fs::remove_all(root);
         fs::create_directories(root / "Units");
         fs::create_directories(root / "UnitSheets");
         Engine::Texture sheet(64, 32);
@@ -38,22 +37,13 @@ struct ArtFolder : ::testing::Test {
                     sheet.SetPixelBytes((n % 4) * 16 + x, 31 - (n / 4) * 16 - y, CellColour(n));
         const Engine::Result<> written = Engine::PngFile::Write(root / "UnitSheets/body.png", sheet);
         ASSERT_TRUE(written) << written.Error();
-        previous = Engine::SetLogSink([this](std::string_view l) { lines.emplace_back(l); });
         UnitLibrary::Reset();
     }
-    void TearDown() override {
-        UnitLibrary::Reset();
-        Engine::SetLogSink(std::move(previous));
-        fs::remove_all(root);
-    }
+    void TearDown() override { UnitLibrary::Reset(); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(root / (name + ".json")) << text;
     }
-    bool Logged(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(const std::string& part) const { return log.Contains(part); }
 };
 
 const char* Sheets = R"("sheets": {"body": {"texture": "UnitSheets/body", "cell": [16, 16],
@@ -75,7 +65,7 @@ TEST_F(ArtFolder, ReadsAUnitWithItsClipsCutFromTheSheet) {
     UnitArtFolder folder(root);
     UnitArtPtr art = folder.Load("oni");
     ASSERT_TRUE(art);
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
     EXPECT_EQ(art->id, "oni");
     EXPECT_FLOAT_EQ(art->tiles, 1.5f);
     EXPECT_TRUE(art->IsAir());
@@ -141,7 +131,7 @@ TEST_F(ArtFolder, DisagreeingClipsAreDroppedWithALogLine) {
          "clip 1 dropped: it has no name"},
     };
     for (const auto& c : cases) {
-        lines.clear();
+        log.Clear();
         Write("Units/kappa", std::string("{") + Sheets + R"(, "clips": [
             {"name": "idle", "frames": 1, "duration": 0.5, "sheet": "body", "sprites": [0, 1, 2, 3, 4]}, )" +
                                  c.clip + "]}");
@@ -150,9 +140,9 @@ TEST_F(ArtFolder, DisagreeingClipsAreDroppedWithALogLine) {
         EXPECT_EQ(art->id, "kappa"); // named by its resource when the file does not say
         ASSERT_EQ(art->clips.size(), 1u) << c.clip;
         EXPECT_EQ(art->clips[0].name, "idle");
-        ASSERT_EQ(lines.size(), 1u) << c.clip;
-        EXPECT_EQ(lines[0].rfind("Quildor art: Units/kappa: ", 0), 0u) << lines[0];
-        EXPECT_TRUE(Logged(c.logged)) << lines[0];
+        ASSERT_EQ(log.Lines().size(), 1u) << c.clip;
+        EXPECT_EQ(log.Lines()[0].rfind("Quildor art: Units/kappa: ", 0), 0u) << log.Lines()[0];
+        EXPECT_TRUE(Logged(c.logged)) << log.Lines()[0];
     }
 }
 
@@ -174,13 +164,13 @@ TEST_F(ArtFolder, BadValuesAndFilesAreLoggedAndSkipped) {
           "\"clips\" should be"})
         EXPECT_TRUE(Logged(part)) << part;
 
-    lines.clear();
+    log.Clear();
     Write("Units/broken", "{\"clips\": [");
     EXPECT_EQ(UnitArtFolder(root).Load("broken"), nullptr);
     EXPECT_TRUE(Logged("Quildor art: Units/broken: unreadable, skipped"));
-    lines.clear();
+    log.Clear();
     EXPECT_EQ(UnitArtFolder(root).Load("missing"), nullptr); // missing is not an error
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(UnitArtFolder(root).Load("../Units/oni"), nullptr);
     EXPECT_TRUE(Logged("refused the unsafe resource name"));
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "render/Facing.h"
+#include "tests/support/LogCapture.h"
 
 namespace Quildor::Art {
 namespace {
@@ -117,14 +117,16 @@ TEST_F(Library, TheRegistryStandsInForMissingResources) {
 
 TEST_F(Library, EmptyAndUnsafeIdsNeverReachTheSource) {
     std::vector<std::string> lines;
-    auto previous = Engine::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
-    EXPECT_EQ(UnitLibrary::Get(""), nullptr);
-    UnitLibrary::Prefetch("");
-    for (const char* id : {"../secret", "a/b", "/etc/passwd", "x y"}) {
-        EXPECT_EQ(UnitLibrary::Get(id), nullptr) << id;
-        UnitLibrary::Prefetch(id);
+    {
+        const Testing::LogCapture log;
+        EXPECT_EQ(UnitLibrary::Get(""), nullptr);
+        UnitLibrary::Prefetch("");
+        for (const char* id : {"../secret", "a/b", "/etc/passwd", "x y"}) {
+            EXPECT_EQ(UnitLibrary::Get(id), nullptr) << id;
+            UnitLibrary::Prefetch(id);
+        }
+        lines = log.Lines();
     }
-    Engine::SetLogSink(std::move(previous));
     EXPECT_TRUE(source->Loads.empty());
     EXPECT_TRUE(source->Starts.empty());
     ASSERT_FALSE(lines.empty());

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FlipGuard.h"
+
 namespace Quildor::Arena {
 namespace {
 
 struct ViewFixture : ::testing::Test {
-    void TearDown() override { View::Flip = false; }
+    Testing::FlipGuard seat; // the tests seat the player as they need
 };
 
 TEST_F(ViewFixture, TilesMirrorThroughTheCentreForSeatOne) {

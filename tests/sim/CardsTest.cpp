@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/Decks.h"
+#include "tests/support/ThrowsInvalidArgument.h"
 
 namespace Quildor::Sim {
 namespace {
@@ -169,12 +170,9 @@ TEST(Cards, OnlyTheSkullIsHidden) {
 
 TEST(Cards, UnknownIdIsRefusedWithItsName) {
     for (const char* id : {"Kappa", "", "kappa ", "nothing"}) {
-        try {
-            Cards::IndexOf(id);
-            ADD_FAILURE() << "no error for '" << id << "'";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("No card called ") + id);
-        }
+        EXPECT_TRUE(
+            Testing::ThrowsInvalidArgument([&] { Cards::IndexOf(id); }, std::string("No card called ") + id))
+            << "'" << id << "'";
         EXPECT_THROW(Cards::ById(id), std::invalid_argument);
     }
 }

@@ -13,6 +13,7 @@
 #include "sim/Decks.h"
 #include "sim/Match.h"
 #include "sim/MatchResult.h"
+#include "tests/support/ThrowsInvalidArgument.h"
 
 namespace Quildor::Sim {
 namespace {
@@ -194,12 +195,9 @@ TEST(MatchRunnerTest, RefusesUnusableArguments) {
                      std::invalid_argument);
         EXPECT_THROW(MatchRunner::Replay(1, Deck0, Deck1, none, every), std::invalid_argument);
     }
-    try {
-        MatchRunner::Play(1, shortDeck, Deck1);
-        FAIL() << "a seven-card deck was accepted";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "A deck has exactly 8 cards");
-    }
+    EXPECT_TRUE(Testing::ThrowsInvalidArgument([&] { MatchRunner::Play(1, shortDeck, Deck1); },
+                                               "A deck has exactly 8 cards"))
+        << "a seven-card deck";
     EXPECT_THROW(MatchRunner::Replay(1, Deck0, shortDeck, none), std::invalid_argument);
 }
 
@@ -208,12 +206,7 @@ TEST(MatchRunnerTest, DeckConvertsIdsInOrder) {
     EXPECT_EQ(MatchRunner::Deck(Decks::BotDecks[2][1]), (std::vector<int>{9, 8, 10, 1, 15, 17, 21, 23}));
     const std::array<std::string_view, 8> typo{"oni",        "kapa",   "yosuzume", "bakeneko",
                                                "kasa-obake", "tsutsu", "hanabi",   "hitodama"};
-    try {
-        MatchRunner::Deck(typo);
-        FAIL() << "an unknown id was accepted";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "No card called kapa");
-    }
+    EXPECT_TRUE(Testing::ThrowsInvalidArgument([&] { MatchRunner::Deck(typo); }, "No card called kapa"));
 }
 
 TEST(MatchResultTest, TextForm) {

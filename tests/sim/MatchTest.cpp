@@ -10,6 +10,7 @@
 #include "sim/Arena.h"
 #include "sim/Cards.h"
 #include "sim/StateHash.h"
+#include "tests/support/ThrowsInvalidArgument.h"
 
 namespace Quildor::Sim {
 namespace {
@@ -128,12 +129,7 @@ TEST(MatchConstruction, SameSeedAndDecksSameMatch) {
 
 void ExpectRefused(std::uint32_t seed, const std::vector<int>& deck0, const std::vector<int>& deck1,
                    const std::string& message) {
-    try {
-        const Match m(seed, deck0, deck1);
-        ADD_FAILURE() << "accepted; expected \"" << message << "\"";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
+    EXPECT_TRUE(Testing::ThrowsInvalidArgument([&] { const Match m(seed, deck0, deck1); }, message));
 }
 
 TEST(MatchConstruction, RefusesUnusableDecks) {

@@ -1,5 +1,6 @@
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ struct Refusal {
     std::optional<std::string_view> reason;
     int energy = 5000;
 };
+
+// How a case reads in a failure's "GetParam() = ..." and in the list of tests.
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << r.name << ": seat " << r.play.Player << " plays card " << r.play.Card << " at (" << r.play.CellX
+         << ", " << r.play.CellY << ") with " << r.energy << " energy, ";
+    if (r.reason)
+        *out << "refused: " << *r.reason;
+    else
+        *out << "allowed";
+}
 
 class CheckPlayCases : public ::testing::TestWithParam<Refusal> {};
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "tests/support/FakeSoundHost.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempAssets.h"
 
@@ -16,15 +16,7 @@ namespace Quildor::Arena {
 namespace {
 
 using Testing::AudioCall;
-
-struct LogCapture {
-    LogCapture() {
-        previous = Engine::SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Engine::SetLogSink(previous); }
-    std::vector<std::string> lines;
-    Engine::LogSink previous;
-};
+using Testing::LogCapture;
 
 TEST(SoundPlay, TwoPlaysOfAnIdPerFrame) {
     Testing::FakeSoundHost host;
@@ -116,7 +108,7 @@ TEST(SoundRecorded, WithoutFilesTheLogSaysAllIsMadeInCode) {
     LogCapture log;
     Sound sound(host.Host());
     EXPECT_EQ(sound.Recorded(), 0);
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.Lines(),
               std::vector<std::string>{"Quildor sound: 0 recorded clips, 0 shouts, the rest made in code"});
     // Every file name is looked for once, Thump's never, then the six shouts.
     std::vector<std::string> want;
@@ -154,9 +146,9 @@ TEST(SoundRecorded, ARecordedFileReplacesOnlyItsOwnId) {
         h.Load = nullptr; // the engine's own loader, over the temporary assets folder
         Sound sound(std::move(h));
         EXPECT_EQ(sound.Recorded(), c.recorded);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0], "Quildor sound: " + std::to_string(c.recorded) +
-                                    " recorded clips, 0 shouts, the rest made in code");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], "Quildor sound: " + std::to_string(c.recorded) +
+                                      " recorded clips, 0 shouts, the rest made in code");
         for (int id = 0; id < Sound::Count; ++id) {
             const bool recorded = std::find(c.replaced.begin(), c.replaced.end(), id) != c.replaced.end();
             EXPECT_EQ(sound.Clip(id)->Length(), recorded ? 1000u : synthesised[id]->Length()) << "id " << id;
@@ -180,7 +172,7 @@ TEST(SoundRecorded, ShoutFilesAreCountedInTheLog) {
     Sound sound(std::move(h));
     EXPECT_EQ(sound.Shouts(), 2u);
     EXPECT_EQ(sound.Recorded(), 1);
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.Lines(),
               std::vector<std::string>{"Quildor sound: 1 recorded clips, 2 shouts, the rest made in code"});
 }
 

@@ -1,46 +1,22 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "tests/support/EnvVarGuard.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/WaitUntil.h"
 
 namespace Quildor::Engine {
 namespace {
 
-// Sets SDL's audio driver for one test and puts the previous value back.
-class DriverScope {
-public:
-    explicit DriverScope(const char* driver) {
-        if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous = old;
-        setenv("SDL_AUDIODRIVER", driver, 1);
-    }
-    ~DriverScope() {
-        if (previous.empty())
-            unsetenv("SDL_AUDIODRIVER");
-        else
-            setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
-    }
-
-private:
-    std::string previous;
-};
-
-struct LogCapture {
-    LogCapture() {
-        previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { SetLogSink(previous); }
-    std::vector<std::string> lines;
-    LogSink previous;
-};
+using Testing::EnvVarGuard;
+using Testing::LogCapture;
 
 ClipPtr Beep() {
     auto clip = std::make_shared<AudioClip>();
@@ -48,24 +24,21 @@ ClipPtr Beep() {
     return clip;
 }
 
+// Whether the device's clock reaches `seconds` within a few seconds.
 bool ClockPasses(const AudioDevice& device, double seconds) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (device.Clock() < seconds) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return Testing::WaitUntil([&] { return device.Clock() >= seconds; }, std::chrono::seconds(5),
+                              std::chrono::milliseconds(5));
 }
 
 // The headless driver runs the callback like a sound card would: the clock moves in rendered
 // frames, and clips handed over are let go on this thread once the mixer is done with them.
 TEST(AudioDevice, DummyDriverRunsTheMixerClock) {
-    DriverScope driver("dummy");
+    EnvVarGuard driver("SDL_AUDIODRIVER", "dummy");
     LogCapture log;
     AudioDevice device;
     ASSERT_TRUE(device.HasDevice());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "Quildor audio: dummy device at 22050 Hz");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "Quildor audio: dummy device at 22050 Hz");
 
     auto clip = Beep();
     std::weak_ptr<const AudioClip> watch = clip;
@@ -83,13 +56,13 @@ TEST(AudioDevice, DummyDriverRunsTheMixerClock) {
 }
 
 TEST(AudioDevice, WithoutASoundDeviceItIsSilentAndTheClockStillRuns) {
-    DriverScope driver("no-such-driver");
+    EnvVarGuard driver("SDL_AUDIODRIVER", "no-such-driver");
     LogCapture log;
     AudioDevice device;
     EXPECT_FALSE(device.HasDevice());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].rfind("Quildor audio: no sound device (", 0), 0u) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("), playing silence"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("Quildor audio: no sound device (", 0), 0u) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("), playing silence"), std::string::npos) << log.Lines()[0];
 
     auto clip = Beep();
     device.PlayOnce(clip, 1);
@@ -99,13 +72,13 @@ TEST(AudioDevice, WithoutASoundDeviceItIsSilentAndTheClockStillRuns) {
     EXPECT_EQ(clip.use_count(), 1) << "nothing is kept without a device";
     const double start = device.Clock();
     EXPECT_TRUE(ClockPasses(device, start + 0.02));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 // Music is scheduled on the audio clock; without a card that clock is the one the device was
 // given, counted from the moment the device was opened.
 TEST(AudioDevice, WithoutASoundDeviceTheAudioClockIsTheGivenClockSinceOpening) {
-    DriverScope driver("no-such-driver");
+    EnvVarGuard driver("SDL_AUDIODRIVER", "no-such-driver");
     LogCapture log;
     ManualClock clock(50);
     AudioDevice device(clock);

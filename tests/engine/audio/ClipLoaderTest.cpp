@@ -10,27 +10,20 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "tests/support/AudioProbe.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempAssets.h"
 
 namespace Quildor::Engine {
 namespace {
 
+using Testing::LogCapture;
+
 constexpr int Wav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 constexpr int WavFloat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 constexpr int Flac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
 constexpr int Ogg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-
-struct LogCapture {
-    LogCapture() {
-        previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { SetLogSink(previous); }
-    std::vector<std::string> lines;
-    LogSink previous;
-};
 
 std::vector<float> Constant(std::size_t frames, int channels, float value) {
     return std::vector<float>(frames * static_cast<std::size_t>(channels), value);
@@ -97,15 +90,15 @@ TEST(ClipLoader, AbsentUnsafeOrBrokenFilesGiveNothing) {
     EXPECT_FALSE(LoadClip("Sfx/absent"));
     EXPECT_FALSE(LoadClip("../escape"));
     EXPECT_FALSE(LoadClip("/etc/passwd"));
-    EXPECT_TRUE(log.lines.empty()) << "an absent clip is normal and not logged";
+    EXPECT_TRUE(log.Lines().empty()) << "an absent clip is normal and not logged";
 
     std::ofstream(assets.File("Sfx/broken.wav")) << "RIFF but not really a wave file at all";
     Testing::WriteSound(assets.File("Sfx/empty.wav"), Wav16, 22050, 1, {});
     for (const char* name : {"Sfx/broken", "Sfx/empty"}) {
-        log.lines.clear();
+        log.Clear();
         EXPECT_FALSE(LoadClip(name)) << name;
-        ASSERT_EQ(log.lines.size(), 1u) << name;
-        EXPECT_EQ(log.lines[0].rfind("Quildor audio: cannot read ", 0), 0u) << log.lines[0];
+        ASSERT_EQ(log.Lines().size(), 1u) << name;
+        EXPECT_EQ(log.Lines()[0].rfind("Quildor audio: cannot read ", 0), 0u) << log.Lines()[0];
     }
 }
 

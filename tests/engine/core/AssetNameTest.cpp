@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/AssetRootGuard.h"
+#include "tests/support/TempFolder.h"
+
 namespace Quildor::Engine {
 namespace {
 
@@ -17,8 +20,9 @@ TEST(AssetName, RefusesNamesThatEscapeTheAssetFolder) {
 }
 
 TEST(AssetName, PathJoinsUnderTheRootOnlyForSafeNames) {
-    SetAssetRoot("/tmp/quildor-assets");
-    EXPECT_EQ(AssetPath("Ui/card", ".png"), std::filesystem::path("/tmp/quildor-assets/Ui/card.png"));
+    const Testing::TempFolder temp("quildor-assets");
+    const Testing::AssetRootGuard root(temp.Path());
+    EXPECT_EQ(AssetPath("Ui/card", ".png"), temp.Path() / "Ui/card.png");
     EXPECT_EQ(AssetPath("../card", ".png"), std::nullopt);
 }
 

@@ -1,6 +1,5 @@
 #include "engine/core/SettingsStore.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,26 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "tests/support/EnvVarGuard.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace Quildor::Engine {
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quildor-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
-
     static std::string ReadFile(const std::filesystem::path& file) {
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::filesystem::path root;
+    Testing::TempFolder temp{"quildor-settings"};
+    const std::filesystem::path root = temp.Path();
 };
 
 TEST_F(SettingsStoreTest, ValuesSurviveASaveAndAReload) {
@@ -81,10 +76,9 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsSetAsideAndKept) {
         std::ofstream out(root / "settings.json");
         out << "{\"server\": \"ws://x/play\", oops";
     }
-    std::vector<std::string> lines;
-    auto previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    Testing::LogCapture log;
     SettingsStore store(root);
-    SetLogSink(previous);
+    const std::vector<std::string> lines = log.Lines();
 
     EXPECT_FALSE(store.HasKey("server"));
     ASSERT_EQ(lines.size(), 1u);
@@ -99,10 +93,9 @@ TEST_F(SettingsStoreTest, ValuesOfOtherKindsAreSkippedAndTheRestKept) {
         std::ofstream out(root / "settings.json");
         out << R"({"a": "text", "b": 12, "c": 1.5, "d": [1], "e": 99999999999, "f": true})";
     }
-    std::vector<std::string> lines;
-    auto previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    Testing::LogCapture log;
     SettingsStore store(root);
-    SetLogSink(previous);
+    const std::vector<std::string> lines = log.Lines();
     EXPECT_EQ(store.GetString("a"), "text");
     EXPECT_EQ(store.GetInt("b"), 12);
     for (const char* key : {"c", "d", "e", "f"}) EXPECT_FALSE(store.HasKey(key)) << key;
@@ -114,30 +107,25 @@ TEST_F(SettingsStoreTest, SaveReportsAFolderThatCannotBeMade) {
         std::ofstream out(root / "blocker");
         out << "a file where the folder should be";
     }
-    std::vector<std::string> lines;
-    auto previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    Testing::LogCapture log;
     SettingsStore store(root / "blocker" / "quildor");
     store.SetInt("x", 1);
     EXPECT_FALSE(store.Save());
-    SetLogSink(previous);
+    const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("Quildor settings: "));
 }
 
 TEST_F(SettingsStoreTest, DefaultFolderFollowsXdgConfigHome) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string keep = saved ? saved : "";
-    ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-config", 1);
-    EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path("/tmp/xdg-config/quildor"));
+    const std::filesystem::path config = root / "xdg-config";
+    {
+        Testing::EnvVarGuard env("XDG_CONFIG_HOME", config.string());
+        EXPECT_EQ(SettingsStore::DefaultFolder(), config / "quildor");
+    }
     // A relative value is not a valid base directory and is ignored.
-    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    Testing::EnvVarGuard env("XDG_CONFIG_HOME", "relative");
     EXPECT_EQ(SettingsStore::DefaultFolder().filename(), "quildor");
     EXPECT_EQ(SettingsStore::DefaultFolder().parent_path().filename(), ".config");
-    if (saved) {
-        ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
 }
 
 } // namespace

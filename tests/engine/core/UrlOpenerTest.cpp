@@ -1,7 +1,6 @@
 #include "engine/core/UrlOpener.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingUrlOpener.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace Quildor::Engine {
 namespace {
@@ -48,9 +49,6 @@ TEST(UrlOpenerTest, OnlyWebAddressesWithAHostAreOpenable) {
 class SystemUrlOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quildor-opener-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         // A stand-in for the desktop's opener: writes its arguments, one a line, to a file.
         script = root / "fake-open";
         std::ofstream out(script);
@@ -60,18 +58,15 @@ protected:
         out.close();
         ::chmod(script.c_str(), 0700);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
-
     std::string WaitForArgs() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!std::filesystem::exists(root / "args") && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        Testing::WaitUntil([&] { return std::filesystem::exists(root / "args"); }, std::chrono::seconds(5),
+                           std::chrono::milliseconds(10));
         std::ifstream in(root / "args");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::filesystem::path root;
+    Testing::TempFolder temp{"quildor-opener"};
+    const std::filesystem::path root = temp.Path();
     std::filesystem::path script;
 };
 
@@ -86,12 +81,14 @@ TEST_F(SystemUrlOpenerTest, TheAddressReachesTheProgramAsOneUntouchedArgument) {
 
 TEST_F(SystemUrlOpenerTest, RefusedAddressesStartNothing) {
     std::vector<std::string> lines;
-    auto previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
-    SystemUrlOpener opener(script.string());
-    EXPECT_FALSE(opener.Open("file:///etc/passwd"));
-    SystemUrlOpener missing((root / "no-such-program").string());
-    EXPECT_FALSE(missing.Open("https://example.org/"));
-    SetLogSink(previous);
+    {
+        Testing::LogCapture log;
+        SystemUrlOpener opener(script.string());
+        EXPECT_FALSE(opener.Open("file:///etc/passwd"));
+        SystemUrlOpener missing((root / "no-such-program").string());
+        EXPECT_FALSE(missing.Open("https://example.org/"));
+        lines = log.Lines();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(std::filesystem::exists(root / "args"));
     ASSERT_EQ(lines.size(), 2u);

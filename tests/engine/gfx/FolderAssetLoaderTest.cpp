@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/gfx/PngFile.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace Quildor::Engine {
 namespace {
@@ -15,20 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct AssetFolder : ::testing::Test {
-    fs::path root =
-        fs::temp_directory_path() / ("quildor-assets-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::vector<std::string> logged;
-    LogSink previous;
+    Testing::TempFolder temp{"quildor-assets"};
+    const fs::path root = temp.Path();
+    Testing::LogCapture log;
 
-    void SetUp() override {
-        fs::create_directories(root / "Ui");
-        previous = SetLogSink([this](std::string_view l) { logged.emplace_back(l); });
-    }
-    void TearDown() override {
-        SetLogSink(previous);
-        fs::remove_all(root);
-    }
+    void SetUp() override { fs::create_directories(root / "Ui"); }
     void WritePng(const std::string& name, int w, int h) {
         Texture t(w, h);
         t.SetPixel(0, 0, {1, 0, 0, 1});     // bottom-left red
@@ -56,7 +47,7 @@ TEST_F(AssetFolder, SpriteTakesItsSidecarSettings) {
     // The file's top row is the texture's last row.
     EXPECT_EQ(s->GetTexture()->PixelBytes(0, 0)[0], 255);
     EXPECT_EQ(s->GetTexture()->PixelBytes(0, 7)[2], 255);
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(AssetFolder, DefaultsWithoutSidecarAndBadFieldsLogged) {
@@ -73,7 +64,7 @@ TEST_F(AssetFolder, DefaultsWithoutSidecarAndBadFieldsLogged) {
     EXPECT_EQ(odd->Pivot(), (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(odd->PixelsPerUnit(), 100);
     EXPECT_TRUE(odd->Borders().Empty());
-    EXPECT_EQ(logged.size(), 3u);
+    EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 TEST_F(AssetFolder, MissingNamesAreRememberedAndUnsafeNamesRefused) {
@@ -88,8 +79,8 @@ TEST_F(AssetFolder, MissingNamesAreRememberedAndUnsafeNamesRefused) {
         EXPECT_EQ(loader.LoadTexture(bad), nullptr) << bad;
         EXPECT_FALSE(loader.LoadText(bad)) << bad;
     }
-    EXPECT_FALSE(logged.empty());
-    for (const auto& line : logged) {
+    EXPECT_FALSE(log.Lines().empty());
+    for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.rfind("Quildor assets: ", 0), 0u) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     }
@@ -116,8 +107,8 @@ TEST_F(AssetFolder, CorruptPictureIsLoggedAndAnsweredAsMissing) {
     WriteText("Ui/broken.png", "\x89PNG\r\n\x1a\nnot really");
     FolderAssetLoader loader(root);
     EXPECT_EQ(loader.LoadSprite("Ui/broken"), nullptr);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("Ui/broken.png"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Ui/broken.png"), std::string::npos);
 }
 
 TEST_F(AssetFolder, TextPrefersTxtThenJson) {
@@ -149,7 +140,8 @@ TEST(PngFile, RoundTripsPixelsAndRejectsBadInput) {
     Texture t(3, 2);
     t.SetPixel(0, 0, {0.2f, 0.4f, 0.6f, 0.8f});
     t.SetPixel(2, 1, {1, 1, 1, 0});
-    auto path = fs::temp_directory_path() / ("quildor-png-" + std::to_string(::getpid()) + ".png");
+    const Testing::TempFolder folder("quildor-png");
+    const fs::path path = folder.Path() / "round.png";
     const Result<> written = PngFile::Write(path, t);
     ASSERT_TRUE(written) << written.Error();
     Result<TexturePtr> read = PngFile::Read(path);
@@ -163,7 +155,7 @@ TEST(PngFile, RoundTripsPixelsAndRejectsBadInput) {
     EXPECT_FALSE(garbage);
     EXPECT_FALSE(garbage.Error().empty());
     EXPECT_FALSE(PngFile::Write(path, 2, 2, std::vector<std::uint8_t>(3)));
-    EXPECT_FALSE(PngFile::Read(fs::temp_directory_path() / "quildor-no-such.png"));
+    EXPECT_FALSE(PngFile::Read(folder.Path() / "no-such.png"));
 }
 
 } // namespace

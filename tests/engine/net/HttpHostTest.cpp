@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "tests/support/ClosedPort.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace Quildor::Engine {
@@ -233,8 +233,7 @@ TEST_F(HttpHostTest, PollLeavesUnfinishedRequestsInFlight) {
 }
 
 TEST_F(HttpHostTest, AThrowingCallbackIsLoggedAndEndsOnlyItsOwnRequest) {
-    std::vector<std::string> lines;
-    auto previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    Testing::LogCapture log;
     int others = 0;
     for (int i = 0; i < 3; ++i) {
         HttpRequest request;
@@ -245,7 +244,7 @@ TEST_F(HttpHostTest, AThrowingCallbackIsLoggedAndEndsOnlyItsOwnRequest) {
         });
     }
     const bool idle = host.RunUntilIdle();
-    SetLogSink(previous);
+    const std::vector<std::string> lines = log.Lines();
     ASSERT_TRUE(idle);
     EXPECT_EQ(others, 2);
     ASSERT_EQ(lines.size(), 1u);

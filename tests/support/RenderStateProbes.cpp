@@ -1,0 +1,32 @@
+// The presentation's statics that the match set-up fills and every test must leave as it found
+// them: the seat flip and the seats' looks. Linked into every executable that links
+// quildor_test_render, which nothing calls: it registers itself.
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "render/View.h"
+#include "tests/support/LooksGuard.h"
+#include "tests/support/StateProbe.h"
+
+namespace Quildor::Testing {
+namespace {
+
+const bool registered = [] {
+    AddStateProbe(std::make_unique<ValueProbe<bool>>(
+        "View::Flip", "a FlipGuard", [] { return Arena::View::Flip; },
+        [](const bool& flip) { Arena::View::Flip = flip; },
+        [](const bool& flip) { return std::string(flip ? "true" : "false"); }));
+    AddStateProbe(std::make_unique<ValueProbe<LooksState>>(
+        "the seats' looks (Looks::Own, Enemy, Wheel and the portraits)", "a LooksGuard",
+        [] { return LooksState::Now(); }, [](const LooksState& s) { s.Apply(); },
+        [](const LooksState& s) {
+            std::ostringstream out;
+            out << s;
+            return out.str();
+        }));
+    return true;
+}();
+
+} // namespace
+} // namespace Quildor::Testing
