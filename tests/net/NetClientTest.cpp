@@ -280,9 +280,9 @@ TEST_F(NetClientTest, AServerThatFallsSilentAfterTheHandshakeEndsTheConnection) 
     auto client = Connected();
     server.SetStalled(true);
     client->Send("hello 1 s");
-    ASSERT_TRUE(WaitFor([&] { return received.Count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return received.Count() == 1; }));
     EXPECT_TRUE(client->Open());
-    ASSERT_TRUE(WaitFor([&] { return client->Closed(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitUntil([&] { return client->Closed(); }, std::chrono::seconds(20)));
     EXPECT_FALSE(client->Open());
     ASSERT_TRUE(client->Error().has_value());
     EXPECT_NE(client->Error()->find("did not answer in time"), std::string::npos) << *client->Error();

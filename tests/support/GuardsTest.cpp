@@ -7,6 +7,7 @@
 
 #include "engine/core/AssetName.h"
 #include "meta/ProfileView.h"
+#include "render/Ambience.h"
 #include "render/Looks.h"
 #include "render/View.h"
 #include "tests/support/AssetRootGuard.h"
@@ -14,6 +15,7 @@
 #include "tests/support/FlipGuard.h"
 #include "tests/support/LooksGuard.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/ValueGuard.h"
 
 namespace Quildor::Testing {
 namespace {
@@ -77,6 +79,15 @@ TEST(Guards, LooksComeBackWithEveryPortrait) {
     EXPECT_EQ(Looks::Own, own);
     EXPECT_EQ(Looks::Wheel, wheel);
     EXPECT_EQ(Looks::Portraits(), portraits);
+}
+
+TEST(Guards, AValueComesBack) {
+    const auto glow = Arena::Ambience::HalfGlow;
+    {
+        ValueGuard kept(Arena::Ambience::HalfGlow);
+        Arena::Ambience::HalfGlow[1] = Engine::Color::White();
+    }
+    EXPECT_EQ(Arena::Ambience::HalfGlow, glow);
 }
 
 TEST(Guards, AnEnvironmentVariableComesBackOrGoesAgain) {

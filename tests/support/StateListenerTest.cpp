@@ -21,8 +21,9 @@ namespace {
 TEST(StateProbes, EveryLinkedLayerRegisteredItsProbes) {
     std::vector<std::string> names;
     for (const auto& probe : StateProbes()) names.push_back(probe->Name);
-    for (const char* wanted : {"the log sink", "the asset root (Engine::AssetRoot)", "View::Flip",
-                               "the seats' looks (Looks::Own, Enemy, Wheel and the portraits)"})
+    for (const char* wanted :
+         {"the log sink", "the asset root (Engine::AssetRoot)", "View::Flip",
+          "the seats' looks (Looks::Own, Enemy, Wheel and the portraits)", "Ambience::HalfGlow"})
         EXPECT_EQ(std::count(names.begin(), names.end(), wanted), 1) << wanted;
 }
 

@@ -10,34 +10,24 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "tests/support/EnvVarGuard.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace Quildor::Engine {
 namespace {
 
 class CredentialStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quildor-credentials-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    void TearDown() override {
-        SetLogSink(previous);
-        std::filesystem::remove_all(root);
-    }
-
     static unsigned Mode(const std::filesystem::path& path) {
         struct stat info {};
         EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
         return info.st_mode & 0777;
     }
 
-    std::filesystem::path root;
-    std::vector<std::string> lines;
-    LogSink previous;
+    Testing::TempFolder temp{"quildor-credentials"};
+    const std::filesystem::path root = temp.Path();
+    Testing::LogCapture log;
 };
 
 TEST_F(CredentialStoreTest, SecretsAreKeptPrivatelyUnderTheirNames) {
@@ -63,7 +53,7 @@ TEST_F(CredentialStoreTest, SecretsAreKeptPrivatelyUnderTheirNames) {
     ASSERT_TRUE(reloaded.Delete(name));
     EXPECT_FALSE(CredentialStore(folder).Read(name));
     EXPECT_EQ(CredentialStore(folder).Read("acct:https://other:443:secret"), "second");
-    for (const std::string& line : lines) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
 }
 
 TEST_F(CredentialStoreTest, TheModeHoldsWhateverTheUmask) {
@@ -90,7 +80,7 @@ TEST_F(CredentialStoreTest, AFileOrFolderOthersCanReachIsMadePrivate) {
         {"both private", 0700, 0600u, 0},
     };
     for (const Case& c : cases) {
-        lines.clear();
+        log.Clear();
         const std::filesystem::path folder = root / c.name;
         std::filesystem::create_directory(folder);
         if (c.fileMode) {
@@ -105,8 +95,9 @@ TEST_F(CredentialStoreTest, AFileOrFolderOthersCanReachIsMadePrivate) {
         if (c.fileMode) {
             EXPECT_EQ(Mode(folder / "credentials.json"), 0600u) << c.name;
         }
-        EXPECT_EQ(lines.size(), c.logLines) << c.name;
-        for (const std::string& line : lines) EXPECT_TRUE(line.starts_with("Quildor credentials: ")) << line;
+        EXPECT_EQ(log.Lines().size(), c.logLines) << c.name;
+        for (const std::string& line : log.Lines())
+            EXPECT_TRUE(line.starts_with("Quildor credentials: ")) << line;
     }
 }
 
@@ -118,8 +109,8 @@ TEST_F(CredentialStoreTest, FailuresAreLoggedWithoutTheSecret) {
     CredentialStore store(root / "blocker" / "quildor");
     EXPECT_FALSE(store.Store("acct:x:secret", "hunter2-secret"));
     EXPECT_EQ(store.Read("acct:x:secret"), "hunter2-secret"); // kept in memory for this run
-    ASSERT_FALSE(lines.empty());
-    for (const std::string& line : lines) {
+    ASSERT_FALSE(log.Lines().empty());
+    for (const std::string& line : log.Lines()) {
         EXPECT_TRUE(line.starts_with("Quildor credentials: ")) << line;
         EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
     }
@@ -138,14 +129,14 @@ TEST_F(CredentialStoreTest, AnUnreadableFileIsSetAside) {
 }
 
 TEST_F(CredentialStoreTest, DefaultFolderFollowsXdgStateHome) {
-    const char* saved = std::getenv("XDG_STATE_HOME");
-    const std::string keep = saved ? saved : "";
-    ::setenv("XDG_STATE_HOME", "/tmp/xdg-state", 1);
-    EXPECT_EQ(CredentialStore::DefaultFolder(), std::filesystem::path("/tmp/xdg-state/quildor"));
-    ::unsetenv("XDG_STATE_HOME");
+    const std::filesystem::path state = root / "xdg-state";
+    {
+        Testing::EnvVarGuard env("XDG_STATE_HOME", state.string());
+        EXPECT_EQ(CredentialStore::DefaultFolder(), state / "quildor");
+    }
+    Testing::EnvVarGuard env("XDG_STATE_HOME", std::nullopt);
     EXPECT_EQ(CredentialStore::DefaultFolder().parent_path(),
               std::filesystem::path(std::getenv("HOME")) / ".local/state");
-    if (saved) ::setenv("XDG_STATE_HOME", keep.c_str(), 1);
 }
 
 } // namespace
