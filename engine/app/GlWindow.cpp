@@ -49,6 +49,8 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, options.Alpha ? 8 : 0);
+    // The UI clips to rounded and rotated shapes through the stencil buffer.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.Hidden) flags |= SDL_WINDOW_HIDDEN;

@@ -155,6 +155,15 @@ std::optional<std::string> FolderAssetLoader::LoadText(std::string_view name) {
     return text;
 }
 
+std::optional<std::vector<std::uint8_t>> FolderAssetLoader::LoadFont(std::string_view name) {
+    if (!CheckName(name)) return std::nullopt;
+    std::string key(name);
+    auto bytes = ReadSmallFile(root / (key + ".ttf"), MaxFontBytes);
+    if (!bytes) bytes = ReadSmallFile(root / (key + ".otf"), MaxFontBytes);
+    if (!bytes) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+}
+
 void FolderAssetLoader::ReleaseUnused() {
     // Sprites first: a sprite held only here still holds its texture.
     std::erase_if(sprites, [](const auto& e) { return e.second && e.second.use_count() == 1; });

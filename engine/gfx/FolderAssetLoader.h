@@ -16,8 +16,9 @@ namespace Quildor::Engine {
 //    "filter": "bilinear" | "point", "wrap": "clamp" | "repeat"}
 // (the values shown are the defaults; the border is in texels). A text resource "server" is
 // "server.txt", else "server.json". Shaders are built into the renderer: a material name is
-// known when the renderer has a program of that name. Every answer is cached, a missing one as
-// missing, so a name is looked for on disk once.
+// known when the renderer has a program of that name. A font "Fonts/x" is "Fonts/x.ttf", else
+// "Fonts/x.otf"; fonts are read each time they are asked for (the UI keeps the one it loads).
+// Every other answer is cached, a missing one as missing, so a name is looked for on disk once.
 class FolderAssetLoader : public IAssetLoader {
 public:
     // Which blend kinds the device's renderer runs (all of them on GL ES 3.0).
@@ -29,6 +30,7 @@ public:
     TexturePtr LoadTexture(std::string_view name) override;
     std::optional<std::string> LoadText(std::string_view name) override;
     MaterialPtr LoadMaterial(std::string_view shaderName) override;
+    std::optional<std::vector<std::uint8_t>> LoadFont(std::string_view name) override;
     void ReleaseUnused() override;
 
     // The names of the shaders built into the renderer and their kinds.
@@ -36,6 +38,8 @@ public:
 
     // Text resources larger than this are refused.
     static constexpr size_t MaxTextBytes = 4 << 20;
+    // Font files larger than this are refused.
+    static constexpr size_t MaxFontBytes = 32 << 20;
 
 private:
     TexturePtr ReadTexture(const std::string& name);

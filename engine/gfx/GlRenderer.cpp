@@ -92,6 +92,9 @@ void GlRenderer::Begin(const Affine2& proj, int width, int height, std::optional
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    clipDepth = 0;
+    stencilCleared = false;
     glEnable(GL_BLEND);
     if (clear) {
         glClearColor(clear->r, clear->g, clear->b, clear->a);
@@ -140,6 +143,10 @@ bool GlRenderer::Continues(const TexturePtr& texture, const Material& material) 
 
 void GlRenderer::End() {
     Flush();
+    if (clipDepth > 0) {
+        glDisable(GL_STENCIL_TEST);
+        clipDepth = 0;
+    }
     batchTexture.reset();
     batchMaterial = nullptr;
     glBindVertexArray(0);
@@ -175,6 +182,59 @@ void GlRenderer::Flush() {
     frame.DrawCalls += 1;
     frame.Quads += quads;
     vertices.clear();
+}
+
+void GlRenderer::PushClip(const SpriteVertex* v, size_t count) {
+    Flush();
+    if (!stencilCleared) {
+        // The stencil's contents before the first clip of a frame are whatever was left there.
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        stencilCleared = true;
+    }
+    DrawStencil(v, count, true);
+    ++clipDepth;
+    glStencilFunc(GL_EQUAL, clipDepth, 0xFF);
+}
+
+void GlRenderer::PopClip(const SpriteVertex* v, size_t count) {
+    if (clipDepth <= 0) return;
+    Flush();
+    DrawStencil(v, count, false);
+    --clipDepth;
+    if (clipDepth == 0)
+        glDisable(GL_STENCIL_TEST);
+    else
+        glStencilFunc(GL_EQUAL, clipDepth, 0xFF);
+}
+
+// Where the stencil holds the current depth (inside every clip so far), the shape's pixels move
+// one level in or out; colours are left alone.
+void GlRenderer::DrawStencil(const SpriteVertex* v, size_t count, bool increment) {
+    count -= count % 4;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_EQUAL, clipDepth, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, increment ? GL_INCR : GL_DECR);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    const GlPrograms::Program& p = programs.For(BlendKind::Alpha);
+    glUseProgram(p.id);
+    glUniform3f(p.row0, projection.a, projection.c, projection.tx);
+    glUniform3f(p.row1, projection.b, projection.d, projection.ty);
+    glUniform1i(p.texture, 0);
+    glBindTexture(GL_TEXTURE_2D, Bind(Texture::White()));
+    while (count > 0) {
+        size_t take = std::min(count, MaxBatchQuads * 4);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(take * sizeof(SpriteVertex)), v,
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(take / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        frame.DrawCalls += 1;
+        v += take;
+        count -= take;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 unsigned GlRenderer::Bind(const TexturePtr& texture) {

@@ -45,13 +45,21 @@ public:
                 size_t count);
     void End();
 
+    // Clipping for drawers that nest clips (the UI): the quads given to PushClip are drawn into the
+    // stencil buffer only, and what is submitted afterwards shows only where they and every clip
+    // pushed before them cover. PopClip takes the same quads and undoes their push. Clips end
+    // with the frame; the framebuffer needs a stencil buffer (GlWindow makes one).
+    void PushClip(const SpriteVertex* vertices, size_t count);
+    void PopClip(const SpriteVertex* vertices, size_t count);
+    int ClipDepth() const { return clipDepth; }
+
     // RGBA bytes of a rectangle of the framebuffer, rows bottom-up.
     std::vector<std::uint8_t> ReadPixels(int x, int y, int width, int height) const;
     // The framebuffer as a PNG at compression level 1.
     Result<> SaveScreenshot(const std::filesystem::path& path, int width, int height) const;
 
     struct Stats {
-        int DrawCalls = 0;
+        int DrawCalls = 0; // clip shapes drawn into the stencil count too
         int Quads = 0;
         int Uploads = 0;
         std::size_t TextureBytes = 0; // held by the driver for live textures
@@ -72,6 +80,7 @@ private:
     void ReleaseDeadTextures();
     std::unordered_map<std::uint64_t, GpuTexture>::iterator
     DropGpu(std::unordered_map<std::uint64_t, GpuTexture>::iterator it);
+    void DrawStencil(const SpriteVertex* vertices, size_t count, bool increment);
 
     GlPrograms programs;
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -84,6 +93,8 @@ private:
     std::unordered_map<std::uint64_t, GpuTexture> gpu;
     std::size_t gpuBytes = 0;
     int framesSinceSweep = 0;
+    int clipDepth = 0;
+    bool stencilCleared = false;
     Stats frame{}, last{};
 };
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Sprite.h"
@@ -21,6 +23,9 @@ public:
     virtual std::optional<std::string> LoadText(std::string_view name) = 0;
     // A material made from a named shader; its IsSupported says whether the device runs it.
     virtual MaterialPtr LoadMaterial(std::string_view shaderName) = 0;
+    // The bytes of a TrueType or OpenType font ("Fonts/QuildorDisplay"), for the UI's text. A
+    // loader without fonts answers nothing, and the UI falls back to its stock font.
+    virtual std::optional<std::vector<std::uint8_t>> LoadFont(std::string_view) { return std::nullopt; }
     // Forgets the loaded pictures that nothing outside the loader holds any more, so that their
     // memory goes; a later request loads them again. Names known to be missing stay missing.
     virtual void ReleaseUnused() {}
