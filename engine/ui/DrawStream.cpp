@@ -5,7 +5,7 @@ namespace Quildor::Engine::Ui {
 SpriteVertex* DrawStream::AddQuads(const TexturePtr& texture, size_t quads) {
     auto first = static_cast<std::uint32_t>(Vertices.size());
     Vertices.resize(Vertices.size() + quads * 4);
-    if (open && Commands.back().Texture == texture) {
+    if (open && !Commands.empty() && Commands.back().Texture == texture) {
         Commands.back().Count += static_cast<std::uint32_t>(quads * 4);
     } else {
         Commands.push_back({DrawCommand::Kind::Quads, texture, first, static_cast<std::uint32_t>(quads * 4)});

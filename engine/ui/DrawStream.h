@@ -27,6 +27,7 @@ public:
     void Clear() {
         Vertices.clear();
         Commands.clear();
+        open = false;
     }
     // Room for n quads drawn with the texture (joining the last run when it has the same one).
     SpriteVertex* AddQuads(const TexturePtr& texture, size_t quads);

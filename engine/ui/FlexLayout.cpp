@@ -231,7 +231,8 @@ Vec2 FlexLayout::Children(Element& e, float innerW, float innerH, float availW, 
     }
 
     // Flexible lengths, line by line
-    for (auto [first, end] : lines) {
+    for (const auto& line : lines) {
+        const size_t first = line.first, end = line.second; // plain names: the lambda below takes them
         for (size_t i = first; i < end; ++i) items[i].main = items[i].hyp;
         if (!Known(mainInner) || first == end) continue;
         float sumHyp = 0;

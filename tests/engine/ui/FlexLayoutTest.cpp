@@ -441,8 +441,9 @@ TEST_F(PanelTest, BoxesOnThePanelWithAndWithoutTheirOwnTransform) {
     EXPECT_NEAR(corner.y, 230, 1e-3);
     EXPECT_NEAR(e.ToLocal(corner).x, 0, 1e-3);
     EXPECT_TRUE(e.Attached());
+    ElementPtr keep = e.shared_from_this(); // the parent held the only reference
     e.RemoveFromParent();
-    EXPECT_FALSE(e.Attached());
+    EXPECT_FALSE(keep->Attached());
 }
 
 TEST_F(PanelTest, TreeEditing) {

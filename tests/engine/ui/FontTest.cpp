@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/gfx/FolderAssetLoader.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace Quildor::Engine::Ui {
 namespace {
@@ -15,17 +15,16 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FontTest, TheDisplayFontComesThroughTheAssetLoaderAsTtfOrOtf) {
-    fs::path root = fs::temp_directory_path() / ("quildor-fonts-" + std::to_string(::getpid()));
-    fs::create_directories(root / "Fonts");
-    std::vector<std::string> logged;
-    LogSink previous = SetLogSink([&](std::string_view l) { logged.emplace_back(l); });
     fs::path face = Font::StockFolder() / "DejaVuMathTeXGyre.ttf";
-    if (!fs::exists(face)) GTEST_SKIP() << "no DejaVu fonts";
-    fs::copy_file(face, root / "Fonts/QuildorDisplay.ttf");
-    fs::copy_file(face, root / "Fonts/Other.otf");
-    std::ofstream(root / "Fonts/Broken.ttf") << "not a font";
+    if (!fs::exists(face)) GTEST_SKIP() << "no DejaVu fonts (package fonts-dejavu-core)";
+    Testing::TempFolder root("quildor-fonts");
+    Testing::LogCapture log;
+    fs::create_directories(root.Path() / "Fonts");
+    fs::copy_file(face, root.Path() / "Fonts/QuildorDisplay.ttf");
+    fs::copy_file(face, root.Path() / "Fonts/Other.otf");
+    root.Write("Fonts/Broken.ttf", "not a font");
 
-    FolderAssetLoader loader(root);
+    FolderAssetLoader loader(root.Path());
     FontPtr display = Font::Load(loader, "Fonts/QuildorDisplay");
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->Name(), "Fonts/QuildorDisplay");
@@ -33,13 +32,11 @@ TEST(FontTest, TheDisplayFontComesThroughTheAssetLoaderAsTtfOrOtf) {
     EXPECT_NE(Font::Load(loader, "Fonts/Other"), nullptr);
     EXPECT_EQ(Font::Load(loader, "Fonts/Broken"), nullptr);
     EXPECT_EQ(Font::Load(loader, "Fonts/Missing"), nullptr);
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(Font::Load(loader, "../Fonts/QuildorDisplay"), nullptr);
-    EXPECT_EQ(logged.size(), 1u) << "the unsafe name is refused and said so";
+    EXPECT_EQ(log.Lines().size(), 1u) << "the unsafe name is refused and said so";
     // Two loads are two fonts with their own identity.
     EXPECT_NE(Font::Load(loader, "Fonts/QuildorDisplay")->Id(), display->Id());
-    SetLogSink(previous);
-    fs::remove_all(root);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextField.h"
+#include "tests/support/MissingDevice.h"
 
 namespace Quildor::Engine::Ui {
 namespace {
@@ -25,15 +26,24 @@ struct Offscreen : ::testing::Test {
     static inline std::unique_ptr<GlRenderer> renderer;
     static inline std::string why;
     static void SetUpTestSuite() {
-        window = GlWindow::Open({.Title = "ui", .Width = W, .Height = H, .Hidden = true}, why);
-        if (window) renderer = GlRenderer::Create(why);
+        auto opened = GlWindow::Open({.Title = "ui", .Width = W, .Height = H, .Hidden = true});
+        if (!opened) {
+            why = opened.Error();
+            return;
+        }
+        window = std::move(opened).Value();
+        auto created = GlRenderer::Create();
+        if (created)
+            renderer = std::move(created).Value();
+        else
+            why = created.Error();
     }
     static void TearDownTestSuite() {
         renderer.reset();
         window.reset();
     }
     void SetUp() override {
-        if (!renderer) GTEST_SKIP() << "no offscreen OpenGL ES 3.0 context on this machine: " << why;
+        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
         panel.SetScreen(W, H);
     }
 
@@ -65,9 +75,9 @@ struct Offscreen : ::testing::Test {
         // Pictures for a person to look at, when asked for.
         const char* dir = std::getenv("QUILDOR_SHOT_DIR");
         if (!dir) return;
-        std::string error;
         std::filesystem::create_directories(dir);
-        EXPECT_TRUE(renderer->SaveScreenshot(std::filesystem::path(dir) / name, W, H, error)) << error;
+        auto saved = renderer->SaveScreenshot(std::filesystem::path(dir) / name, W, H);
+        EXPECT_TRUE(saved) << saved.Error();
     }
 };
 

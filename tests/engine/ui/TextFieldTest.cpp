@@ -8,14 +8,15 @@ namespace Quildor::Engine::Ui {
 namespace {
 
 struct FieldFixture : Testing::PanelTest {
-    TextField* field = nullptr;
+    std::shared_ptr<TextField> kept = Make<TextField>("ws://a"); // outlives its removal
+    TextField* field = kept.get();
     Element* other = nullptr;
     std::string clipboard = "paste\nme";
     std::vector<bool> keyboard;
     int focusOuts = 0;
     void SetUp() override {
         panel.SetHost({[this] { return clipboard; }, [this](bool on) { keyboard.push_back(on); }});
-        field = &panel.Root().Add(Make<TextField>("ws://a"));
+        panel.Root().Add(kept);
         field->Style().Position = Position::Absolute;
         field->Style().Left = 100;
         field->Style().Top = 100;
@@ -96,7 +97,7 @@ TEST_F(FieldFixture, TheFocusGoesOutOnAPressElsewhereOrReturnAndTypingThenGoesNo
          }},
     };
     for (auto& [how, act] : ways) {
-        if (!field->Attached()) panel.Root().Add(field->shared_from_this());
+        if (!field->Attached()) panel.Root().Add(kept);
         Frame();
         Press({200, 120});
         ASSERT_TRUE(field->HasFocus()) << how;
