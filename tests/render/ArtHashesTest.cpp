@@ -9,11 +9,13 @@
 #include "engine/gfx/NullAssetLoader.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
+#include "tests/support/UiFixtureArt.h"
 
 namespace Quildor::Arena {
 namespace {
 
-// Every picture painted in code must match the committed list: a change to a recipe, to the
+// Every picture painted in code (the art kit's, the ambience's, and the UI art that tests and tools
+// paint in place of authored art) must match the committed list: a change to a recipe, to the
 // painter's coverage or blending, or to the byte conversion shows here as a changed line.
 TEST(ArtHashes, CodeMadePicturesMatchTheGoldenList) {
     std::ifstream in(QUILDOR_SOURCE_DIR "/tests/golden/art-hashes.txt");
@@ -31,6 +33,7 @@ TEST(ArtHashes, CodeMadePicturesMatchTheGoldenList) {
     ArtKit kit(none);
     auto pictures = kit.CodeMadePictures();
     for (auto& p : Ambience::CodeMadePictures()) pictures.push_back(std::move(p));
+    for (auto& p : Testing::UiFixtureArt::Pictures()) pictures.push_back(std::move(p));
     std::map<std::string, std::string> made;
     for (const auto& [name, texture] : pictures) {
         char hash[17];

@@ -1,4 +1,5 @@
-// Writes every picture the art kit and the ambience paint in code as DIR/<name>.png, and prints
+// Writes every picture the art kit and the ambience paint in code, and the UI art that tests and
+// tools paint in place of authored art, as DIR/<name>.png, and prints
 // each picture's size and content hash (the lines of tests/golden/art-hashes.txt).
 #include <cinttypes>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "engine/gfx/PngFile.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
+#include "tests/support/UiFixtureArt.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     Quildor::Arena::ArtKit kit(noAssets);
     auto pictures = kit.CodeMadePictures();
     for (auto& p : Quildor::Arena::Ambience::CodeMadePictures()) pictures.push_back(std::move(p));
+    for (auto& p : Quildor::Testing::UiFixtureArt::Pictures()) pictures.push_back(std::move(p));
     int failures = 0;
     for (const auto& [name, texture] : pictures) {
         const Quildor::Engine::Result<> written =
