@@ -84,7 +84,7 @@ void DrawContext::Parts(const std::vector<Element::MeshPart>& parts) {
 }
 
 void DrawContext::Text(const TextBlock& block, const TextStyle& style, const Rect& area, float offsetX) {
-    if (!text || block.Glyphs.empty()) return;
+    if (!text || block.Glyphs.empty() || style.FontSize <= 0) return;
     int anchor = static_cast<int>(style.Anchor);
     float hAlign = static_cast<float>(anchor % 3) / 2.0f, vAlign = static_cast<float>(anchor / 3) / 2.0f;
     float top = area.y + (area.h - block.Size.y) * vAlign;
@@ -92,8 +92,10 @@ void DrawContext::Text(const TextBlock& block, const TextStyle& style, const Rec
     // up, its scale in quarter octaves so that an animation does not make a new size every frame.
     float up = 1;
     if (transformScale > 1.1f) up = std::exp2(std::ceil(std::log2(transformScale) * 4.0f) / 4.0f);
-    float px = style.FontSize * scale * up;
-    float unit = 1.0f / (scale * up);
+    // Never larger than a glyph page can hold with its outline and blur: beyond that the glyph is
+    // drawn enlarged.
+    float px = std::min(style.FontSize * scale * up, MaxGlyphPixels);
+    float unit = style.FontSize / px;
     bool snap = world.a == 1 && world.d == 1 && world.b == 0 && world.c == 0;
     FontSpec spec = style.Spec();
     const auto& pages = text->Pages();
@@ -115,7 +117,7 @@ void DrawContext::Text(const TextBlock& block, const TextStyle& style, const Rec
                      {{img.U0, img.V0}, {img.U1, img.V0}, {img.U1, img.V1}, {img.U0, img.V1}}, c);
         }
     };
-    float outlinePx = style.OutlineWidth * px / style.FontSize;
+    float outlinePx = style.OutlineWidth / unit;
     const TextShadow& sh = style.Shadow;
     bool outline = style.OutlineWidth > 0 && style.OutlineColor.a > 0;
     if (sh.Color.a > 0)

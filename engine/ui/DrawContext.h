@@ -39,9 +39,11 @@ public:
     // Parts made by a mesh painter (own coordinates; a null texture is plain colour).
     void Parts(const std::vector<Element::MeshPart>& parts);
     // Text laid out by LayOutText, placed in the area by the style's anchor; offsetX moves it left.
+    // Glyphs are rasterised at the size they show, up to MaxGlyphPixels to the em.
     void Text(const TextBlock& block, const TextStyle& style, const Rect& area, float offsetX = 0);
 
     // The solid white texture and where in it to sample.
+    static constexpr float MaxGlyphPixels = 400;
     const TexturePtr& SolidTexture() const { return solid; }
     Vec2 SolidUv() const { return solidUv; }
     DrawStream& Out() { return out; }

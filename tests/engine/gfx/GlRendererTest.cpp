@@ -269,6 +269,49 @@ TEST_F(Offscreen, AlphaPackDrawsTheLeftColourWithTheRightGreyAsOpacity) {
     EXPECT_NEAR(Px(14, 4)[2], 128, 1.5);
 }
 
+// A quad over the rectangle in framebuffer pixels (the projection of Begin below is one unit a
+// pixel from the bottom-left corner), in the colour.
+std::vector<SpriteVertex> Quad(float x0, float y0, float x1, float y1, Rgba c = White) {
+    return {{x0, y0, 0.5f, 0.5f, c[0], c[1], c[2], c[3]},
+            {x1, y0, 0.5f, 0.5f, c[0], c[1], c[2], c[3]},
+            {x1, y1, 0.5f, 0.5f, c[0], c[1], c[2], c[3]},
+            {x0, y1, 0.5f, 0.5f, c[0], c[1], c[2], c[3]}};
+}
+
+TEST_F(Offscreen, NestedClipsNarrowAndPopsWidenTheDrawingAgain) {
+    const Affine2 pixels{2.0f / Size, 0, 0, 2.0f / Size, -1, -1};
+    auto left = Quad(0, 0, 32, 64), top = Quad(0, 32, 64, 64);
+    auto everything = [&](Rgba c) {
+        auto q = Quad(0, 0, 64, 64, c);
+        renderer->Submit(Texture::White(), *Material::Default(), q.data(), q.size());
+    };
+    renderer->Begin(pixels, Size, Size, Color{0, 0, 0, 1});
+    renderer->PushClip(left.data(), left.size());
+    renderer->PushClip(top.data(), top.size());
+    EXPECT_EQ(renderer->ClipDepth(), 2);
+    everything(Red); // only where both clips cover: the top-left quarter
+    renderer->PopClip(top.data(), top.size());
+    everything(Green); // the left half once more
+    renderer->PopClip(left.data(), left.size());
+    EXPECT_EQ(renderer->ClipDepth(), 0);
+    auto corner = Quad(48, 0, 64, 16, Blue); // no clip any more
+    renderer->Submit(Texture::White(), *Material::Default(), corner.data(), corner.size());
+    renderer->End();
+    EXPECT_EQ(Px(8, 56), Green) << "top left: red, then green over it";
+    EXPECT_EQ(Px(8, 8), Green) << "bottom left";
+    EXPECT_EQ(Px(40, 56), Bg) << "top right: outside the first clip";
+    EXPECT_EQ(Px(56, 8), Blue);
+
+    // A later frame starts without clips, whatever the stencil held.
+    renderer->Begin(pixels, Size, Size, Color{0, 0, 0, 1});
+    renderer->PushClip(left.data(), left.size());
+    renderer->End();
+    renderer->Begin(pixels, Size, Size, Color{0, 0, 0, 1});
+    everything(Red);
+    renderer->End();
+    EXPECT_EQ(Px(56, 56), Red);
+}
+
 TEST_F(Offscreen, ScreenshotIsThePngOfTheFramebuffer) {
     Put(Square(), 0, 0, 0, {5, 3}).Tint = {0, 1, 0, 1};
     camera.Background = {0.2f, 0.4f, 0.6f, 1};

@@ -328,5 +328,22 @@ TEST_F(DrawFixture, TextDrawsGlyphsAndItsOutlineAndShadowBeneath) {
     EXPECT_EQ(Quads(), 3 * plain + 1) << "the underline";
 }
 
+TEST_F(DrawFixture, TextScaledFarUpStillDrawsAtItsShownSize) {
+    // A count-down digit of 300 units, stamped in at four and a half times its size.
+    auto& label = panel.Root().Add(Make<Label>("3"));
+    label.Style().Position = Position::Absolute;
+    label.Style().FontSize = 300;
+    label.Style().OutlineWidth = 3;
+    label.Style().OutlineColor = Color{0, 0, 0, 1};
+    label.Style().SetScale(4.5f);
+    Draw();
+    if (!panel.Text()->HasStockFont()) GTEST_SKIP() << "no stock font";
+    ASSERT_EQ(Quads(), 2u) << "outline and glyph";
+    // The glyph quad (the last) is about as tall as a digit at 1350 units to the em.
+    Extent glyph = Of(out.Vertices.size() - 4, 4);
+    EXPECT_GT(glyph.y1 - glyph.y0, 0.6f * 1350);
+    EXPECT_LT(glyph.y1 - glyph.y0, 0.8f * 1350);
+}
+
 } // namespace
 } // namespace Quildor::Engine::Ui

@@ -6,19 +6,11 @@
 
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextMeasurer.h"
+#include "tests/support/FixedAdvanceMeasurer.h"
 
 namespace Quildor::Engine::Ui::Testing {
 
-// Text of fixed advances, so layouts come out in round numbers: every character is half the
-// font size wide, a line is the font size high, no kerning.
-class FixedAdvanceMeasurer : public ITextMeasurer {
-public:
-    FontMetrics Metrics(const FontSpec& f) override {
-        return {0.8f * f.Size, -0.2f * f.Size, f.Size, 0.1f * f.Size, 0.05f * f.Size};
-    }
-    float Advance(const FontSpec& f, char32_t) override { return 0.5f * f.Size; }
-    float Kerning(const FontSpec&, char32_t, char32_t) override { return 0; }
-};
+using FixedAdvanceMeasurer = Quildor::Testing::FixedAdvanceMeasurer;
 
 // A panel whose page is 1080 by 1920 units, measuring text with fixed advances.
 struct PanelTest : ::testing::Test {
