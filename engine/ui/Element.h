@@ -172,6 +172,8 @@ protected:
     // Draws over the children (inside the element's clip).
     virtual void DrawOverChildren(DrawContext&) {}
     virtual bool Focusable() const { return false; }
+    // What a press on this element focuses (a text field hands it to its input box); null: none.
+    virtual Element* FocusTarget() { return Focusable() ? this : nullptr; }
     virtual void TextTyped(std::string_view) {}
     virtual void KeyPressed(Ui::Key) {}
     // Extra translation of the children (a scroll view's offset), applied in LocalTransform.

@@ -107,7 +107,7 @@ Vec2 FlexLayout::Compute(Element& e, Constraint cw, Constraint ch, Vec2 base, bo
     if (ch.mode != Mode::Exactly && Known(maxH))
         ch = {ch.mode == Mode::AtMost ? std::min(ch.size, maxH) : maxH, Mode::AtMost};
 
-    bool leaf = e.HasOwnContent() && e.children.empty();
+    bool own = e.HasOwnContent(), parent = !e.children.empty();
     float W = cw.mode == Mode::Exactly ? cw.size : NaN;
     float H = ch.mode == Mode::Exactly ? ch.size : NaN;
     if (!Known(W) || !Known(H)) {
@@ -115,12 +115,15 @@ Vec2 FlexLayout::Compute(Element& e, Constraint cw, Constraint ch, Vec2 base, bo
         float innerH = Known(H) ? std::max(0.0f, H - vert) : NaN;
         float availW = cw.mode == Mode::AtMost ? std::max(0.0f, cw.size - horiz) : innerW;
         float availH = ch.mode == Mode::AtMost ? std::max(0.0f, ch.size - vert) : innerH;
+        // Text and children share the content box; it takes the larger of the two.
         Vec2 content;
-        if (leaf) {
+        if (own) {
             float limit = Known(innerW) ? innerW : availW;
             content = e.MeasureContent(measurer, Known(limit) ? std::max(limit, 1e-3f) : 0.0f);
-        } else {
-            content = Children(e, innerW, innerH, availW, availH, false);
+        }
+        if (parent || !own) {
+            Vec2 c = Children(e, innerW, innerH, availW, availH, false);
+            content = {std::max(content.x, c.x), std::max(content.y, c.y)};
         }
         if (!Known(W)) {
             W = content.x + horiz;
@@ -135,7 +138,7 @@ Vec2 FlexLayout::Compute(Element& e, Constraint cw, Constraint ch, Vec2 base, bo
     }
     W = std::max(W, 0.0f);
     H = std::max(H, 0.0f);
-    if (commit && !leaf) {
+    if (commit && parent) {
         float iw = std::max(0.0f, W - horiz), ih = std::max(0.0f, H - vert);
         Children(e, iw, ih, iw, ih, true);
     }

@@ -181,9 +181,9 @@ void Panel::Dispatch(PointerEventType type, Vec2 position, int pointerId) {
         if (target) Propagate(ev, *target, true);
         if (type == PointerEventType::Down) {
             // A press gives the focus to the field it lands in and takes it from any other.
-            Element* f = Pick(position);
-            while (f && !f->Focusable()) f = f->parent;
-            SetFocus(f && f->Displayed() ? f : nullptr);
+            Element* f = nullptr;
+            for (Element* e = Pick(position); e && !f; e = e->parent) f = e->FocusTarget();
+            SetFocus(f && f->Displayed() && f->panel == this ? f : nullptr);
         }
         if (type == PointerEventType::Up) {
             PointerState& now = pointers[pointerId];

@@ -52,6 +52,9 @@ public:
     void OnFocusOut(std::function<void()> handler) { input->OnFocusOut(std::move(handler)); }
     bool HasFocus() const { return input->HasFocus(); }
 
+protected:
+    Element* FocusTarget() override { return input.get(); }
+
 private:
     std::shared_ptr<TextInput> input;
 };

@@ -338,6 +338,18 @@ TEST_F(PanelTest, LabelsTakeTheirTextsSizeAndWrapAtWords) {
     ExpectNear(capped.Layout(), {0, 0, 90, 40}, "capped by its maximum width");
     ExpectNear(word.Layout(), {0, 0, 60, 40}, "row child");
     EXPECT_EQ(inRow.Layout().h, 40);
+
+    // A label with children of its own is as large as the larger of its text and its children.
+    auto& tab = box.Add(Make<Button>("Battle"));
+    tab.Style().Position = Position::Absolute;
+    tab.Style().SetPadding(0);
+    tab.Style().SetBorderWidth(0);
+    tab.Style().FontSize = 20;
+    auto& icon = tab.Add(Make());
+    icon.Style().Width = 30;
+    icon.Style().Height = 90;
+    Frame();
+    ExpectNear(tab.Layout(), {0, 0, 60, 90}, "text as wide, icon as high");
 }
 
 TEST_F(PanelTest, LayoutRunsOnlyAfterAChangeThatAffectsIt) {

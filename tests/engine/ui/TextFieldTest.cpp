@@ -110,6 +110,12 @@ TEST_F(FieldFixture, TheFocusGoesOutOnAPressElsewhereOrReturnAndTypingThenGoesNo
         panel.SendText("x");
         EXPECT_EQ(field->Value(), value) << how;
     }
+    // A press on the field beside its input box gives the box the focus too.
+    panel.Root().Add(kept);
+    field->Style().Padding.Left = 60;
+    Frame();
+    Press({130, 120});
+    EXPECT_TRUE(field->HasFocus());
     // Pressing the focused field again is no focus change.
     Press({200, 120});
     int before = focusOuts;
