@@ -163,6 +163,25 @@ TEST_F(Offscreen, TextShowsInItsBox) {
     EXPECT_TRUE(IsBackdrop(At({r.x + r.w + 10, r.y + r.h / 2})));
 }
 
+TEST_F(Offscreen, ATextureChangedInPlaceShowsItsNewPicture) {
+    // As a video player delivers frames: the same texture, new pixels.
+    auto frame = std::make_shared<Texture>(4, 4, FilterMode::Point);
+    auto fill = [&](Color c) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) frame->SetPixel(x, y, c);
+    };
+    fill({1, 0, 0, 1});
+    Element& e = Box(panel.Root(), 100, 100, 400, 400);
+    e.Style().BackgroundImage = Image::Of(frame);
+    e.Style().SetRadius(40);
+    Draw();
+    EXPECT_EQ(At({300, 300}), (Rgba{255, 0, 0, 255}));
+    fill({0, 0, 1, 1});
+    Draw();
+    EXPECT_EQ(At({300, 300}), (Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(IsBackdrop(At({103, 103}))) << "the picture keeps the rounded corner";
+}
+
 // A sheet of what the toolkit draws, for a person to look at (QUILDOR_SHOT_DIR); it also checks
 // that drawing all of it leaves no clip open.
 TEST_F(Offscreen, Gallery) {
