@@ -191,12 +191,13 @@ struct BodiesScene {
         bodies->AddRuins(m);
         bodies->Sweep();
     }
-    // Frames of dt until `seconds` have passed, at alpha 1.
+    // Frames of dt until `seconds` have passed, at alpha 1: the bodies drawn, then the effects.
     void Run(float seconds, float dt = 1.0f / 60) {
         float left = seconds;
         while (left > 1e-6f) {
             const float step = left < dt ? left : dt;
             bodies->Draw(1, step, time += step);
+            fx->Update(step);
             left -= step;
         }
     }
