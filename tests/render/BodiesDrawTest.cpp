@@ -109,8 +109,15 @@ TEST(BodiesDraw, StickyFacingTurnsOnlyWellPastTheMiddleOfItsEighth) {
     };
     const Case cases[] = {
         {"wavering around 22.5 degrees keeps straight down until 30",
-         {{At(0), 0, false}, {At(20), 0, false}, {At(25), 0, false}, {At(21), 0, false}, {At(29.5f), 0, false},
-          {At(31), 1, false}, {At(22), 1, false}, {At(16), 1, false}, {At(14), 0, false}}},
+         {{At(0), 0, false},
+          {At(20), 0, false},
+          {At(25), 0, false},
+          {At(21), 0, false},
+          {At(29.5f), 0, false},
+          {At(31), 1, false},
+          {At(22), 1, false},
+          {At(16), 1, false},
+          {At(14), 0, false}}},
         {"a first facing of exactly half an eighth goes to the even one",
          {{{0.38268134f, -0.923874497f}, 0, false}}},
         {"one and a half eighths go to the even one too", {{{0.923867285f, -0.382678419f}, 2, false}}},
@@ -189,7 +196,9 @@ TEST(BodiesDraw, AnimationPicksTheClipAndFrameFromTheBodysState) {
              b.prevClock = 500;
              b.curClock = 1500;
          },
-         {{0, 0.1f, "bakeneko/attack/0/1"}, {0.5f, 0.1f, "bakeneko/attack/0/2"}, {1, 0.1f, "bakeneko/attack/0/3"}}},
+         {{0, 0.1f, "bakeneko/attack/0/1"},
+          {0.5f, 0.1f, "bakeneko/attack/0/2"},
+          {1, 0.1f, "bakeneko/attack/0/3"}}},
         {"the attack clock across its wrap",
          [](Body& b) {
              b.attacking = true;
@@ -229,14 +238,17 @@ TEST(BodiesDraw, AnimationPicksTheClipAndFrameFromTheBodysState) {
          [](Body& b) { b.deathT = 0.6f; },
          {{1, 0.1f, "bakeneko/death/0/3"}}},
         {"the way a body faces picks the stored direction",
-         [](Body& b) { b.facing = {-1, 0}; },
+         [](Body& b) {
+             b.facing = {-1, 0};
+         },
          {{1, 0.1f, "bakeneko/idle/2/0"}}},
     };
     for (const Case& c : cases) {
         Animated a(c.art ? c.art : cat, c.art == stall ? Card("yatai") : bakeneko);
         c.set(a.b);
         for (size_t i = 0; i < c.frames.size(); ++i)
-            EXPECT_EQ(a.Frame(c.frames[i].alpha, c.frames[i].dt), c.frames[i].shows) << c.what << ", frame " << i;
+            EXPECT_EQ(a.Frame(c.frames[i].alpha, c.frames[i].dt), c.frames[i].shows)
+                << c.what << ", frame " << i;
     }
     // Left-facing pictures are the right-facing ones mirrored.
     Animated left(cat, bakeneko);
@@ -309,7 +321,8 @@ TEST(BodiesDraw, ADroppedUnitFallsLandsOnceAndSquashes) {
             const float y = b.body->Object().LocalPosition().y;
             if (!b.landed) {
                 // Falling: the shadow grows and darkens, the body stretched thin and high.
-                EXPECT_NEAR(b.shadow->Object().LocalScale().x, b.shadowScale.x * (0.45f + 0.55f * k), 1e-4f) << i;
+                EXPECT_NEAR(b.shadow->Object().LocalScale().x, b.shadowScale.x * (0.45f + 0.55f * k), 1e-4f)
+                    << i;
                 EXPECT_NEAR(b.shadow->Tint.a, 0.4f + 0.6f * k, 1e-4f) << i;
                 EXPECT_NEAR(scale.x, (1 - 0.06f * k * k) * b.scale, 1e-4f) << i;
                 EXPECT_NEAR(scale.y, (1 + 0.1f * k * k) * b.scale, 1e-4f) << i;
@@ -459,7 +472,8 @@ TEST(BodiesDraw, BarsShowTheHitPointsLeftAlignedInADarkFrame) {
         EXPECT_NEAR(b.barFill->Object().LocalScale().x, frac * c.width, 1e-5f) << c.what;
         EXPECT_NEAR(b.barFill->Object().LocalScale().y, t, 1e-5f) << c.what;
         // The fill's left edge is the frame's inner left edge.
-        EXPECT_NEAR(b.barFill->Object().LocalPosition().x - frac * c.width / 2, -c.width / 2, 1e-5f) << c.what;
+        EXPECT_NEAR(b.barFill->Object().LocalPosition().x - frac * c.width / 2, -c.width / 2, 1e-5f)
+            << c.what;
         EXPECT_NEAR(b.barBg->Object().LocalPosition().x, 0, 1e-6f) << c.what;
         EXPECT_NEAR(b.barFill->Object().LocalPosition().y, y, 1e-5f) << c.what;
         EXPECT_NEAR(b.barBg->Object().LocalPosition().y, y, 1e-5f) << c.what;
@@ -534,7 +548,8 @@ TEST(BodiesDraw, StunnedAndFrozenUnitsCarryTheirSignAndSlowedOnesDrip) {
                 << c.what;
             EXPECT_NEAR(b.status->Object().LocalPosition().y, stars ? b.top + 0.05f : 0.5f * b.top, 1e-5f)
                 << c.what;
-            EXPECT_NEAR(b.status->Object().LocalRotation(), stars ? 170 * Pi / 180 * time : 0, 1e-5f) << c.what;
+            EXPECT_NEAR(b.status->Object().LocalRotation(), stars ? 170 * Pi / 180 * time : 0, 1e-5f)
+                << c.what;
             EXPECT_FLOAT_EQ(b.status->Tint.a, stars ? 1 : 0.7f) << c.what;
         }
         // A drop every 0.22 s while slowed, the first at once: those born in each frame.

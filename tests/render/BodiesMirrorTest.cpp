@@ -123,8 +123,7 @@ TEST(BodiesMirror, ArtThatIsMissingOrHasNoClipLeavesTheSoftDiscInTheSideColour) 
         BodiesScene s;
         if (std::string(what) == "missing")
             s.art->Missing.insert("oni");
-        else
-        {
+        else {
             // Every clip of it was dropped on loading.
             auto art = std::make_shared<Art::UnitArt>();
             art->id = "oni";
@@ -368,19 +367,20 @@ TEST(BodiesMirror, ShotsTakeTheirLookStartAndHeightsFromWhatFiredThem) {
     big.FreezeTicks = 20;
     const Color none{};
     const Case cases[] = {
-        {"a kappa's water", Missile(50, 0, 7, Card("kappa"), at, oni, to), "kappa", 0.36f, 0.25f, "water-jet", false,
-         none, 7, Start::Chest},
-        {"a foxfire", Missile(51, 0, 8, Card("kitsune"), at, oni, to), "kitsune", 0.42f, 0.4f, "foxfire-ball", true,
-         View::Hex(0xFF7AB0, 0.6f), 8, Start::Chest},
-        {"an ice shard", Missile(52, 0, 9, Card("yuki-onna"), at, oni, to), "yuki-onna", 0.28f, 0.3f, "ice-shard",
-         false, none, 9, Start::Chest},
-        {"a freezing ice shard", big, "yuki-onna", 0.42f, 0.3f, "ice-shard", true, View::Hex(0x9AE8FF, 0.6f), 9, Start::Chest},
+        {"a kappa's water", Missile(50, 0, 7, Card("kappa"), at, oni, to), "kappa", 0.36f, 0.25f, "water-jet",
+         false, none, 7, Start::Chest},
+        {"a foxfire", Missile(51, 0, 8, Card("kitsune"), at, oni, to), "kitsune", 0.42f, 0.4f, "foxfire-ball",
+         true, View::Hex(0xFF7AB0, 0.6f), 8, Start::Chest},
+        {"an ice shard", Missile(52, 0, 9, Card("yuki-onna"), at, oni, to), "yuki-onna", 0.28f, 0.3f,
+         "ice-shard", false, none, 9, Start::Chest},
+        {"a freezing ice shard", big, "yuki-onna", 0.42f, 0.3f, "ice-shard", true, View::Hex(0x9AE8FF, 0.6f),
+         9, Start::Chest},
         {"a firework from the tube", Missile(54, 0, 10, Card("tsutsu"), at, oni, to), "tsutsu", 0.3f, 0.6f,
          "firework-shell", false, none, 10, Start::Building},
         {"a tower's shot", Missile(55, 1, 5, -1, at, 7, to), "tower", 0.26f, 0.5f, "firework-shell", true,
          Bodies::WithA(View::Enemy, 0.7f), 5, Start::Tower},
-        {"a shot of a shooter that is gone", Missile(56, 0, 77, Card("kappa"), at, oni, to), "kappa", 0.36f, 0.25f,
-         "water-jet", false, none, 0, Start::Low},
+        {"a shot of a shooter that is gone", Missile(56, 0, 77, Card("kappa"), at, oni, to), "kappa", 0.36f,
+         0.25f, "water-jet", false, none, 0, Start::Low},
         {"a tower's shot after the tower fell", Missile(57, 0, 77, -1, at, oni, to), "tower", 0.26f, 0.5f,
          "firework-shell", true, Bodies::WithA(View::Own, 0.7f), 0, Start::Low},
         {"a will-o'-the-wisp from the caster's hall", spell, "hitodama", 0.75f, 2, "hitodama", true,

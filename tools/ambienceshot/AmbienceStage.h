@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/gfx/FolderAssetLoader.h"
 #include "engine/gfx/Material.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
@@ -49,8 +50,10 @@ public:
 
     AmbienceStage(int width, int height, const Shot& shot)
         : board(width, height, {.Seat = shot.Seat, .Overlay = false}) {
-        loader.Materials["QuildorAdditive"] =
-            std::make_shared<const Engine::Material>(Engine::BlendKind::Additive, "QuildorAdditive");
+        // The renderer's own blend programs, as the game has them.
+        for (const char* name : {"QuildorAdditive", "QuildorFlash", "QuildorOutline"})
+            loader.Materials[name] = std::make_shared<const Engine::Material>(
+                *Engine::FolderAssetLoader::BuiltInShader(name), name);
         for (const Piece& p : {MapleTop, MapleNear, Lantern})
             loader.Sprites[std::string("ArenaArt/") + p.Name] = Paint(p);
         kit = std::make_unique<Arena::ArtKit>(loader);
@@ -69,6 +72,9 @@ public:
     const Engine::Scene& Scene() const { return board.Scene(); }
     const Engine::Camera& Camera() const { return board.Camera(); }
     Arena::Ambience& Ambience() { return *ambience; }
+    // For other arena layers drawn with the ambience: the match's world root and the kit.
+    Engine::SceneObject& World() { return board.World(); }
+    Arena::ArtKit& Kit() { return *kit; }
 
     // The screen pixel under a displayed tile position on the ground.
     Engine::Vec2 Pixel(float x, float y) const { return board.Pixel(x, y); }

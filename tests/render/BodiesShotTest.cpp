@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/GlWindow.h"
+#include "engine/gfx/GlRenderer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MissingDevice.h"
+#include "tools/matchshot/MatchStage.h"
+
+namespace Quildor::Tools {
+namespace {
+
+using Rgb = std::array<int, 3>;
+constexpr int W = 360, H = 640;
+
+// Offscreen pictures of a bot match on the arena, read back at sample pixels.
+struct BodiesShot : ::testing::Test {
+    static inline std::unique_ptr<Engine::GlWindow> window;
+    static inline std::unique_ptr<Engine::GlRenderer> renderer;
+    static inline std::string why;
+
+    static void SetUpTestSuite() {
+        auto opened = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true});
+        if (!opened) {
+            why = opened.Error();
+            return;
+        }
+        window = std::move(opened).Value();
+        auto created = Engine::GlRenderer::Create();
+        if (created)
+            renderer = std::move(created).Value();
+        else
+            why = created.Error();
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        window.reset();
+    }
+    void SetUp() override {
+        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
+    }
+
+    // The median colour of a 5 by 5 block, so that a drifting mote does not decide what it shows.
+    static Rgb Block(Engine::Vec2 p) {
+        auto px = renderer->ReadPixels(static_cast<int>(p.x) - 2, static_cast<int>(p.y) - 2, 5, 5);
+        Rgb out{};
+        for (size_t c = 0; c < 3; ++c) {
+            std::vector<int> v;
+            for (size_t k = 0; k < 25; ++k) v.push_back(px[k * 4 + c]);
+            std::nth_element(v.begin(), v.begin() + 12, v.end());
+            out[c] = v[12];
+        }
+        return out;
+    }
+};
+
+int Distance(Rgb a, Rgb b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+TEST_F(BodiesShot, StandingTowersStandOverTheBoardInTheirSidesColours) {
+    for (int seat : {0, 1}) {
+        Testing::LogCapture log;
+        MatchStage stage(W, H, {.Seat = seat});
+        stage.PlayTo(150);
+        // Where to look: the middle of a tower's body, and its roof left of the sheen.
+        struct Spot {
+            int id;
+            bool bottom;
+            Engine::Vec2 body, roof;
+        };
+        std::vector<Spot> spots;
+        for (const auto& t : stage.Bodies().Towers()) {
+            ASSERT_FALSE(t.Down());
+            const float roof = t.captain ? 3.05f : 2.5f;
+            spots.push_back(
+                {t.id, t.pos.y < 16, stage.Pixel(t.pos, 1), stage.Pixel({t.pos.x - 0.5f, t.pos.y}, roof)});
+        }
+        ASSERT_EQ(spots.size(), 6u);
+        renderer->Render(stage.Scene(), stage.Camera());
+        std::vector<Rgb> body, roof;
+        for (const Spot& s : spots) {
+            body.push_back(Block(s.body));
+            roof.push_back(Block(s.roof));
+        }
+        // The same frame without the bodies and the effects: the bare board under its lights.
+        stage.Bodies().Root()->SetActive(false);
+        stage.Fx().Root()->SetActive(false);
+        renderer->Render(stage.Scene(), stage.Camera());
+        for (size_t i = 0; i < spots.size(); ++i) {
+            const std::string at = "seat " + std::to_string(seat) + ", tower " + std::to_string(spots[i].id);
+            EXPECT_GT(Distance(body[i], Block(spots[i].body)), 60) << at;
+            // The local side sits at the bottom in blue; the other side's at the top in red.
+            const Rgb c = roof[i];
+            if (spots[i].bottom) {
+                EXPECT_GT(c[2], c[0] + 60) << at;
+            } else {
+                EXPECT_GT(c[0], c[2] + 60) << at;
+            }
+            EXPECT_EQ(spots[i].bottom, stage.Bodies().ById().Find(spots[i].id)->own) << at;
+        }
+    }
+}
+
+} // namespace
+} // namespace Quildor::Tools
