@@ -23,6 +23,7 @@
 #include "engine/gfx/SceneObject.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/gfx/Vec2.h"
+#include "engine/ui/DebugOverlay.h"
 #include "render/UnitRegistry.h"
 
 namespace Quildor::Bench {
@@ -72,6 +73,8 @@ public:
     void Start(std::span<const std::string_view> args);
     // The frame update: every unit's step, the particles, the statistics and the snapshots.
     void Update();
+    // The overlay of figures and buttons, drawn once a frame after the update.
+    void Overlay(Engine::Ui::DebugOverlay& gui);
 
     // Scene data, set from the command line by "-units" and "-particles".
     int startUnits = 12;

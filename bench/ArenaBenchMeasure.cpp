@@ -56,4 +56,30 @@ void ArenaBench::Snapshot() {
     if (snapshotIndex == static_cast<int>(SnapshotTimes.size())) quitAt = now + 0.5f;
 }
 
+void ArenaBench::Overlay(Engine::Ui::DebugOverlay& gui) {
+    constexpr std::size_t MiB = 1024 * 1024;
+    char line[160];
+    gui.Begin(host.ScreenWidth(), host.ScreenHeight(), host.Dpi());
+    gui.BeginArea(8, 8, 260, 400);
+    std::snprintf(line, sizeof line, "FPS %.0f   slowest frame %.1f ms", static_cast<double>(fps),
+                  static_cast<double>(worstMs));
+    gui.Label(line);
+    std::snprintf(line, sizeof line, "Memory %zu MB + graphics %zu MB", host.HeapBytes() / MiB,
+                  host.GraphicsBytes() / MiB);
+    gui.Label(line);
+    std::snprintf(line, sizeof line, "Units %zu   particles %d", units.size(), AliveParticles());
+    gui.Label(line);
+    std::snprintf(line, sizeof line, "Ready after %.1f s", static_cast<double>(firstFrameAt));
+    gui.Label(line);
+    gui.BeginHorizontal(36);
+    if (gui.Button("+4 units", 36))
+        for (int i = 0; i < 4; ++i) AddUnit();
+    if (gui.Button("-4 units", 36))
+        for (int i = 0; i < 4; ++i) RemoveUnit();
+    gui.EndHorizontal();
+    if (gui.Button(effects ? "Effects on" : "Effects off", 36)) effects = !effects;
+    gui.EndArea();
+    gui.End(host.DeltaTime());
+}
+
 } // namespace Quildor::Bench

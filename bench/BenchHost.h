@@ -38,6 +38,8 @@ public:
 
     // Screen dots per inch, 0 when the display does not say.
     virtual float Dpi() const = 0;
+    // Bytes allocated from the heap and not yet freed.
+    virtual std::size_t HeapBytes() const = 0;
     // Bytes the graphics driver holds for textures; 0 without a renderer.
     virtual std::size_t GraphicsBytes() const = 0;
 };

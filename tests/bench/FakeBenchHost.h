@@ -40,6 +40,7 @@ public:
         if (!exitCode) exitCode = code;
     }
     float Dpi() const override { return dpi; }
+    std::size_t HeapBytes() const override { return heapBytes; }
     std::size_t GraphicsBytes() const override { return graphicsBytes; }
 
     // One frame of `step` seconds: the clock moves, the bench updates, the requested screenshots
@@ -63,7 +64,7 @@ public:
     int rate = 0;
     bool vsync = true;
     float dpi = 0;
-    std::size_t graphicsBytes = 0;
+    std::size_t heapBytes = 0, graphicsBytes = 0;
     std::vector<Shot> shots;
     std::vector<std::function<void(Engine::Result<>)>> pending;
     std::optional<std::string> shotFailure;
