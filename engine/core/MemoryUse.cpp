@@ -1,0 +1,28 @@
+#include "engine/core/MemoryUse.h"
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILDOR_ASAN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILDOR_ASAN_ALLOCATOR 1
+#endif
+#endif
+#if defined(QUILDOR_ASAN_ALLOCATOR)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace Quildor::Engine {
+
+std::size_t MemoryInUse() {
+#if defined(QUILDOR_ASAN_ALLOCATOR)
+    // Under AddressSanitizer the heap is the sanitizer's, which keeps its own count.
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+} // namespace Quildor::Engine
