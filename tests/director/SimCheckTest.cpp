@@ -84,13 +84,5 @@ TEST(SimCheckTest, GameExecutableRunsTheCheckOnStandardOutputAndQuits) {
     for (const std::string& line : lines) EXPECT_EQ(line.rfind("Quildor simcheck seed ", 0), 0u) << line;
 }
 
-TEST(SimCheckTest, GameExecutableWithoutTheCheckFailsSayingTheWindowIsMissing) {
-    const auto [code, out] = RunGame("-stats", "2>&1 >/dev/null");
-    EXPECT_NE(code, 0);
-    EXPECT_NE(out.find("Quildor director: "), std::string::npos) << out;
-    EXPECT_NE(out.find("not built yet"), std::string::npos) << out;
-    EXPECT_EQ(out.find("simcheck seed"), std::string::npos) << out;
-}
-
 } // namespace
 } // namespace Quildor::Arena

@@ -1,0 +1,196 @@
+// Practice matches, the match set-up, the player's deck, card art and the practice ladder.
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "director/ArenaGame.h"
+#include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
+#include "meta/MetaApi.h"
+#include "render/Ambience.h"
+#include "render/ArtKit.h"
+#include "render/Board.h"
+#include "render/Fx.h"
+#include "render/UnitLibrary.h"
+#include "render/UnitRegistry.h"
+#include "render/View.h"
+#include "sim/Cards.h"
+#include "sim/Decks.h"
+#include "sim/MatchRunner.h"
+#include "sound/Sound.h"
+
+namespace Quildor::Arena {
+
+int ArenaGame::PracticeLevel(const Engine::SettingsStore& settings) {
+    return std::clamp(settings.GetInt("practiceLevel", 0), 0, 2);
+}
+
+void ArenaGame::SetPracticeLevel(Engine::SettingsStore& settings, int level) {
+    settings.SetInt("practiceLevel", std::clamp(level, 0, 2));
+    (void)settings.Save();
+}
+
+void ArenaGame::PracticeResult(Engine::SettingsStore& settings, bool won, bool lost) {
+    const int level = PracticeLevel(settings);
+    if (won) {
+        settings.SetInt("practiceLevel", std::min(level + 1, 2));
+        settings.SetInt("practiceLosses", 0);
+    } else if (lost) {
+        const int losses = settings.GetInt("practiceLosses", 0) + 1;
+        if (losses >= 2) {
+            settings.SetInt("practiceLevel", std::max(level - 1, 0));
+            settings.SetInt("practiceLosses", 0);
+        } else {
+            settings.SetInt("practiceLosses", losses);
+        }
+    } else {
+        return;
+    }
+    (void)settings.Save();
+}
+
+std::vector<int> ArenaGame::MyDeck() const {
+    if (meta && meta->Profile() && meta->Profile()->deck.size() == 8) {
+        const std::vector<std::string>& ids = meta->Profile()->deck;
+        try {
+            std::vector<std::string_view> views(ids.begin(), ids.end());
+            std::vector<int> deck = Sim::MatchRunner::Deck(views);
+            const auto unusable =
+                std::find_if(deck.begin(), deck.end(), [](int c) { return Sim::Cards::Get(c).Hidden; });
+            if (unusable == deck.end()) return deck;
+            Engine::Log("Quildor arena: the profile's deck holds " + Sim::Cards::Get(*unusable).Id +
+                        ", which cannot be in a deck; playing the default deck");
+        } catch (const std::invalid_argument& e) {
+            Engine::Log(std::string("Quildor arena: the profile's deck is unusable (") + e.what() +
+                        "); playing the default deck");
+        }
+    }
+    return Sim::MatchRunner::Deck(PlayerDeck);
+}
+
+Engine::SpritePtr ArenaGame::CardArt(int card) const {
+    if (card < 0 || card >= Sim::Cards::Count) return nullptr;
+    const Sim::CardDef& def = Sim::Cards::Get(card);
+    if (def.Kind == Sim::CardKind::Spell) {
+        if (!registry) return nullptr;
+        std::string_view name = "impact-star";
+        if (def.Id == "hanabi")
+            name = "hanabi-burst";
+        else if (def.Id == "kaze")
+            name = "whirlwind";
+        else if (def.Id == "hitodama")
+            name = "hitodama";
+        else if (def.Id == "uchiage")
+            name = "firework-shell";
+        return registry->Effect(name);
+    }
+    const std::string id = def.Id == "gashadokuro-skull" ? std::string("gashadokuro") : def.Id;
+    if (kit && kit->CardFrames(id)) return nullptr;
+    const Art::UnitArtPtr art = Art::UnitLibrary::Get(id);
+    if (!art) return nullptr;
+    const Art::ClipArt* clip = art->Get("idle");
+    if (!clip) clip = art->Get("hover");
+    if (!clip) return nullptr;
+    return clip->Frame(0, 0);
+}
+
+void ArenaGame::DropBotTask() {
+    // Dropped, not awaited: the think runs to its end on its own bot and its own copy.
+    stepping.botTask = {};
+}
+
+void ArenaGame::GoHome() {
+    timing.endExtraWaiting = false;
+    timing.endAt = -1;
+    modes.ambience.reset();
+    modes.fx.reset();
+    modes.board.reset();
+    preview = Placement{};
+    if (Engine::SceneObject* w = modes.world.Get()) w->Destroy();
+    modes.world = {};
+    modes.match.reset();
+    Art::UnitLibrary::FreeUnused();
+    kit->Loader().ReleaseUnused();
+    if (!homeShown) {
+        Engine::Log("Quildor director: the home screens are not built yet");
+        homeShown = true;
+    }
+    sound->Music("home", 0.4f);
+    meta->SignIn([](bool) {});
+    meta->CheckVersion();
+}
+
+void ArenaGame::NewPractice(std::uint32_t s) {
+    modes.online = false;
+    modes.seed = s;
+    modes.local = 0;
+    // A tool run plays the strongest bot and leaves the player's ladder alone.
+    const bool forced = args.autoplay || args.dragTest || args.snapshotPath;
+    modes.level = forced ? 2 : PracticeLevel(platform.Settings);
+    modes.ladder = !forced;
+    Sim::Rng deckRng(s ^ 0x5bd1e995u);
+    const std::vector<int> botDeck = Sim::Decks::ForBot(modes.level, deckRng);
+    const std::vector<int> playerDeck = MyDeck();
+    modes.match = std::make_shared<Sim::Match>(s, playerDeck, botDeck);
+    modes.bot =
+        std::make_shared<Sim::Bot>(1 - modes.local, s ^ 0x9e3779b9u, Sim::BotSettings::Practice(modes.level));
+    DropBotTask();
+    modes.opponentName = std::string(LevelNames[static_cast<std::size_t>(modes.level)]);
+    SetUp();
+    const Sim::Match& m = *modes.match;
+    Engine::Log("Quildor arena: practice match " + std::to_string(s) + ", you " +
+                Sim::Decks::Describe(m.Players[0].Deck) + " vs bot " +
+                Sim::Decks::Describe(m.Players[1].Deck));
+}
+
+void ArenaGame::SetUp() {
+    View::Flip = modes.local == 1;
+    pacer->Reset();
+
+    modes.ambience.reset();
+    modes.fx.reset();
+    modes.board.reset();
+    if (Engine::SceneObject* old = modes.world.Get()) old->Destroy();
+    Engine::SceneObject& world = host->Scene().Create("World");
+    modes.world = world.Handle();
+    modes.board = std::make_unique<Board>(world, *kit);
+    modes.fx = std::make_unique<Fx>(world, *kit, registry.get());
+    if (kit->Surroundings()) modes.ambience = std::make_unique<Ambience>(world, *kit, &host->MainCamera());
+    modes.autoBot = args.autoplay ? std::make_unique<Sim::Bot>(modes.local, modes.seed ^ 0x85ebca6bu,
+                                                               Sim::BotSettings::Default())
+                                  : nullptr;
+
+    // The ghosts lived under the old root.
+    preview = Placement{};
+
+    timing.acc = 0;
+    timing.lastSecond = -1;
+    timing.matchTime = static_cast<float>(modes.match->Tick) / Sim::Match::TicksPerSecond;
+    stepping.pending.clear();
+    stepping.log.clear();
+    input.sentCards.clear();
+    input.dragSlot = -1;
+    input.selected = -1;
+    input.flightCard = -1;
+    input.demoPlay.reset();
+    timing.traumaOnRelease = 0;
+    timing.hitStop = 0;
+    timing.slowT = -1;
+    timing.pushT = -1;
+    timing.trauma = 0;
+    timing.lastFallTick = -1;
+    timing.endAt = -1;
+    timing.resultShown = false;
+    timing.endExtraWaiting = false;
+    timing.endStamps = -1;
+    timing.endStampNote.reset();
+
+    timing.countdownShown = -1;
+    timing.countdown = modes.match->Tick == 0 ? CountdownTime : -1;
+
+    lessons = Lessons{};
+
+    if (!modes.match->Ended) sound->Music("battle", 0.32f, 88);
+}
+
+} // namespace Quildor::Arena

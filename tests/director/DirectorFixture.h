@@ -1,0 +1,119 @@
+#pragma once
+// The real director in-process: a headless scene host on a fixed clock, the bot's pool inline,
+// settings and credentials in a folder of the test's own, an empty assets folder, and a recording
+// audio output. Frames are stepped by hand.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "director/ArenaGame.h"
+#include "engine/app/SceneHost.h"
+#include "engine/core/CredentialStore.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/net/HttpHost.h"
+#include "render/UnitLibrary.h"
+#include "tests/support/FakeAudio.h"
+#include "tests/support/FlipGuard.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "tests/support/TempFolder.h"
+
+namespace Quildor::Testing {
+
+class DirectorRun {
+public:
+    struct Options {
+        // The command line after the program's path.
+        std::vector<std::string> Args{};
+        // Seconds per frame of the fixed clock.
+        double Step = 1.0 / 60;
+        // Where settings and credentials live; empty: a folder of this run's own.
+        std::filesystem::path Home{};
+        // The text resource "server", when there is one.
+        std::optional<std::string> ServerText{};
+        std::uint32_t TickCount = 1000;
+        int Width = 540, Height = 960;
+    };
+
+    explicit DirectorRun(Options o)
+        : options(std::move(o)), folder("quildor-director"),
+          home(options.Home.empty() ? folder.Path() / "home" : options.Home), settings(home / "config"),
+          credentials(home / "state"), clock(options.Step) {
+        std::filesystem::create_directories(folder.Path() / "assets");
+        if (options.ServerText) folder.Write("assets/server.txt", *options.ServerText);
+        Arena::ArenaGame::ForgetDefaultServer();
+        auto opened = Engine::SceneHost::Open({.Window = {.Width = options.Width, .Height = options.Height},
+                                               .Headless = true,
+                                               .Clock = &clock});
+        if (!opened) throw std::runtime_error(opened.Error());
+        host = std::move(opened).Value();
+        std::vector<std::string> argv{"quildor"};
+        argv.insert(argv.end(), options.Args.begin(), options.Args.end());
+        game = std::make_unique<Arena::ArenaGame>(Arena::ArenaGame::Platform{
+            .Pool = pool,
+            .Settings = settings,
+            .Credentials = credentials,
+            .Audio = audio,
+            .Http = http,
+            .Opener = opener,
+            .Assets = folder.Path() / "assets",
+            .Args = std::move(argv),
+            .TickCount = [t = options.TickCount] { return t; },
+        });
+        host->Begin(*game);
+    }
+    ~DirectorRun() {
+        game.reset();
+        host.reset();
+        Art::UnitLibrary::Reset();
+        Arena::ArenaGame::ForgetDefaultServer();
+    }
+    DirectorRun(const DirectorRun&) = delete;
+    DirectorRun& operator=(const DirectorRun&) = delete;
+
+    // One frame; false once the game has quit.
+    bool Frame() { return host->Step(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Frames until the predicate holds (true) or `limit` frames have run (false).
+    template <typename Done>
+    bool FramesUntil(Done done, int limit = 100000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            if (!Frame()) return done();
+        }
+        return done();
+    }
+    // Frames until the countdown is over and the first tick has stepped.
+    void PastCountdown() {
+        FramesUntil([&] { return game->Times().countdown <= 0 && Match().Tick > 0; });
+    }
+
+    Arena::ArenaGame& Game() { return *game; }
+    Engine::SceneHost& Host() { return *host; }
+    const Sim::Match& Match() const { return *game->Mode().match; }
+    Engine::SettingsStore& Settings() { return settings; }
+    const std::filesystem::path& HomeFolder() const { return home; }
+    FakeAudio& Audio() { return audio; }
+    Engine::FixedFrameClock& Clock() { return clock; }
+
+private:
+    Options options;
+    FlipGuard flip{false};
+    TempFolder folder;
+    std::filesystem::path home;
+    Engine::SettingsStore settings;
+    Engine::CredentialStore credentials;
+    FakeAudio audio;
+    Engine::HttpHost http;
+    RecordingUrlOpener opener;
+    Engine::ThreadPool pool{Engine::ThreadPool::Inline};
+    Engine::FixedFrameClock clock;
+    std::unique_ptr<Engine::SceneHost> host;
+    std::unique_ptr<Arena::ArenaGame> game;
+};
+
+} // namespace Quildor::Testing
