@@ -10,7 +10,8 @@
 #endif
 #endif
 #if defined(QUILDOR_ASAN_ALLOCATOR)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count (its interface header is not installed with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace Quildor::Engine {
