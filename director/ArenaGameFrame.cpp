@@ -110,7 +110,7 @@ void ArenaGame::FitCamera(float dt) {
         e = 1 - rest * rest * rest;
     }
     Engine::Camera& cam = host->MainCamera();
-    cam.OrthographicSize = screenH / s * 0.5f * (1 - (1 - PushZoom) * std::min(e, 1.0f));
+    cam.HalfHeight = screenH / s * 0.5f * (1 - (1 - PushZoom) * std::min(e, 1.0f));
 
     float x = 9 - (r.x + r.w / 2 - screenW / 2) / s;
     float y = (depth - 0.4f) / 2 - (r.y + r.h / 2 - screenH / 2) / s;

@@ -175,7 +175,7 @@ TEST(SceneHost, WindowDrawsTheSceneTakesScreenshotsAndTurnsEventsIntoBackAndQuit
 
     host->MainCamera().Background = {0.1f, 0.07f, 0.1f, 1};
     host->MainCamera().Position = {0, 0, -10};
-    host->MainCamera().OrthographicSize = 1;
+    host->MainCamera().HalfHeight = 1;
     // A white square over the left half of the view.
     Engine::SceneObject& square = host->Scene().Create("square");
     square.SetLocalPosition({-0.5f, 0, 0});
