@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "hud/CardFace.h"
 #include "hud/Hud.h"
@@ -21,6 +23,11 @@ struct HudTestAccess {
     static float EaseOutBack(float k) { return Hud::EaseOutBack(k); }
     static Engine::Vec2 Uniform(float s) { return Hud::Uniform(s); }
     static float Degrees(float d) { return Hud::Degrees(d); }
+    static Engine::Ui::ElementPtr Layer() { return Hud::Layer(); }
+    static Engine::Ui::ElementPtr Picture(float w, float h, Engine::TexturePtr tex = nullptr,
+                                          Engine::SpritePtr pic = nullptr) {
+        return Hud::Picture(w, h, std::move(tex), std::move(pic));
+    }
 
     // What the HUD's constructor does for the kit.
     static void LendArt(Arena::ArtKit& kit) { Hud::LendArt(kit); }
