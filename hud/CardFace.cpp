@@ -57,6 +57,8 @@ CardFace::CardFace(float width, float height, ArtKit& kit) : El(Ui::Make()), w(w
     Square(*overlay, 0.5f * w);
     overlay->Style().Left = 0.25f * w;
     overlay->Style().BackgroundScale = Ui::ImageScale::Contain;
+    // Unseen until the first Animate places it, should Set show it in between.
+    overlay->Style().Opacity = 0;
     overlay->SetHidden(true);
 
     static const char* sparkNames[SparkCount] = {"spark0", "spark1", "spark2", "spark3",
@@ -69,6 +71,7 @@ CardFace::CardFace(float width, float height, ArtKit& kit) : El(Ui::Make()), w(w
         p->Style().Top = 0;
         Square(*p, (0.07f + 0.05f * static_cast<float>(i % 3)) * w);
         p->Style().BackgroundImage = Ui::Image::Of(kit.Soft);
+        p->Style().Opacity = 0; // unseen in the corner until the first Animate places it
         p->SetHidden(true);
         sparkData[static_cast<size_t>(i)] = {0.12f + 0.76f * Hash(3 * i + 1), Hash(7 * i + 2),
                                              6.28f * Hash(11 * i + 5), 0.6f + 0.6f * Hash(13 * i + 9)};
