@@ -272,6 +272,8 @@ public:
     void StartFall(Body& b);
     void DrawFall(Body& b, float dt);
     void Ruin(Body& b);
+    // One ruin body, for a tower that fell before the match was joined.
+    Body& Ruins(int id, int owner, bool captain, int x, int y);
     void DrawCaptain(Body& b, float dt);
 
     static void Flash(Body& b, float peak, float seconds);

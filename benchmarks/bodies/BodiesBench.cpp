@@ -1,7 +1,7 @@
 // The bodies' costs on a busy position (about fifty bodies fighting over both bridges, shots in
 // flight): one step's mirror work (Sync, Handle for each event, Sweep, with the match's own Step
-// left out of the timing) and one frame's Draw (the effects' frame after it left out), with the heap
-// allocations each makes counted.
+// left out of the timing) and one frame's Draw (the effects' frame after it left out), and one frame
+// of a captain hall with its captain; with the heap allocations each makes counted.
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -178,5 +178,22 @@ void BM_BodiesDraw(benchmark::State& state) {
     state.counters["shots"] = static_cast<double>(s.bodies.Shots().size());
 }
 BENCHMARK(BM_BodiesDraw)->Unit(benchmark::kMicrosecond);
+
+// One frame of the own captain hall with its captain on it: the hall's bar, its sleeping sign and
+// the captain's breathing, looking and pacing with the in-between frame.
+void BM_HallFrame(benchmark::State& state) {
+    UseFixtureArt();
+    Scene s;
+    Arena::Bodies::Body& hall = *s.bodies.ById().Find(1);
+    for (int i = 0; i < 600; ++i) s.bodies.DrawBody(hall, 1, 1.0f / 60, s.time += 1.0f / 60);
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        s.bodies.DrawBody(hall, 1, 1.0f / 60, s.time += 1.0f / 60);
+        benchmark::DoNotOptimize(hall.avatarT);
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HallFrame);
 
 } // namespace

@@ -88,6 +88,7 @@ struct BodiesSetup {
     bool art = true;      // the fixture unit art, or none at all
     bool outline = false; // the outline material exists
     std::uint32_t seed = 7;
+    Bodies::Random random = nullptr; // the captains' idle draws; empty: the seed's
 };
 
 struct BodiesScene {
@@ -120,7 +121,7 @@ struct BodiesScene {
         kit = &SharedKit(s.outline);
         fx = std::make_unique<Fx>(world, *kit, &Tools::UnitArtFixture::Registry());
         bodies = std::make_unique<Bodies>(world, *kit, *fx, *sound, &Tools::UnitArtFixture::Registry(),
-                                          s.local, Bodies::SeededRandom(s.seed));
+                                          s.local, s.random ? s.random : Bodies::SeededRandom(s.seed));
     }
     ~BodiesScene() {
         bodies.reset();

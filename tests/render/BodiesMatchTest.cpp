@@ -83,6 +83,7 @@ TEST(BodiesMatch, ABotMatchReplayedStepByStepIsMirroredBodyForBodyForBothSeats) 
             std::vector<Sim::PlayInput> due;
             std::map<int, Fading> fading; // by entity id
             int deaths = 0, shots = 0;
+            std::set<int> destroyed;
             std::set<int> shotIds;
             float time = 0;
             while (!m.Ended) {
@@ -90,7 +91,15 @@ TEST(BodiesMatch, ABotMatchReplayedStepByStepIsMirroredBodyForBodyForBothSeats) 
                 while (next < result.Inputs.size() && result.Inputs[next].Tick == m.Tick)
                     due.push_back(result.Inputs[next++].Input);
                 const int tick = m.Tick;
-                s.Step(m, due);
+                for (const auto& e : s.Step(m, due)) {
+                    if (e.Kind != Sim::EventKind::TowerDestroyed) continue;
+                    destroyed.insert(e.A);
+                    ASSERT_TRUE(s.Body(e.A)->fallT >= 0)
+                        << at << ", tick " << tick << ": tower " << e.A << " falls";
+                }
+                for (int id : towers)
+                    ASSERT_EQ(s.Body(id)->Down(), destroyed.contains(id))
+                        << at << ", tick " << tick << ", tower " << id;
                 ASSERT_EQ(Problem(s, m, towers), "") << at << ", tick " << tick;
                 for (const auto& d : s.bodies->Dying()) {
                     if (fading.contains(d->id)) continue;
@@ -130,6 +139,10 @@ TEST(BodiesMatch, ABotMatchReplayedStepByStepIsMirroredBodyForBodyForBothSeats) 
                 s.scene.Collect();
             }
             EXPECT_TRUE(s.bodies->Dying().empty()) << at;
+            // Every tower that fell lies in ruins; the rest stand.
+            EXPECT_GE(destroyed.size(), 3u) << at;
+            for (int id : towers)
+                EXPECT_EQ(s.Body(id)->ruined, destroyed.contains(id)) << at << ", tower " << id;
             for (const auto& [id, f] : fading) EXPECT_FALSE(f.go.Alive()) << at << ", body " << id;
         }
     }

@@ -108,5 +108,30 @@ TEST_F(BodiesShot, StandingTowersStandOverTheBoardInTheirSidesColours) {
     }
 }
 
+TEST_F(BodiesShot, AFallenTowerLeavesRubbleWhereItStood) {
+    Testing::LogCapture log;
+    MatchStage stage(W, H, {.Seat = 0});
+    ASSERT_TRUE(stage.PlayToTowerFall());
+    for (int i = 0; i < 30; ++i) stage.Step();
+    const Arena::Bodies::Body* ruin = nullptr;
+    for (const auto& t : stage.Bodies().Towers())
+        if (t.ruined) ruin = &t;
+    ASSERT_TRUE(ruin);
+    const Engine::Vec2 slab = stage.Pixel(ruin->pos, 0.6f),
+                       roof = stage.Pixel({ruin->pos.x - 0.5f, ruin->pos.y}, 2.5f);
+    renderer->Render(stage.Scene(), stage.Camera());
+    const Rgb rubble = Block(slab), above = Block(roof);
+    stage.Bodies().Root()->SetActive(false);
+    stage.Fx().Root()->SetActive(false);
+    renderer->Render(stage.Scene(), stage.Camera());
+    // The heap's cool grey stone where the warm board shows without it.
+    const Rgb board = Block(slab);
+    EXPECT_GT(Distance(rubble, board), 30);
+    EXPECT_GE(rubble[2], rubble[0]);
+    EXPECT_GT(board[0], board[2] + 20);
+    // No roof in its side's colour any more: above the heap is the board.
+    EXPECT_LT(Distance(above, Block(roof)), 30);
+}
+
 } // namespace
 } // namespace Quildor::Tools

@@ -1,6 +1,6 @@
 // matchshot DIR: plays a fixed-seed bot match on the arena offscreen (board, ambience, bodies and
 // effects at a fixed frame time) and writes pictures at a few ticks for seat 0 and for seat 1
-// (mirrored) as DIR/<name>.png, for a person to look at.
+// (mirrored), and the first tower fall at a few moments, as DIR/<name>.png, for a person to look at.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -60,6 +60,24 @@ int main(int argc, char** argv) {
             const std::string name = "match-seat" + std::to_string(seat) + "-tick" + std::to_string(tick);
             failures += !Save(*renderer, stage, dir / (name + ".png"));
         }
+    }
+    // The first tower to fall, seen from seat 0, at moments of its fall: the shiver,
+    // the sinking, the ground contact, the last of the tower over its wreck, the ruin, the smoke.
+    MatchStage fall(W, H, {.Seat = 0});
+    if (fall.PlayToTowerFall()) {
+        int steps = 1;
+        for (int at : {1, 4, 7, 10, 15, 30}) {
+            while (steps < at) {
+                fall.Step();
+                ++steps;
+            }
+            char name[32];
+            std::snprintf(name, sizeof name, "fall-%.2fs.png", static_cast<double>(at) * 0.05);
+            failures += !Save(*renderer, fall, dir / name);
+        }
+    } else {
+        std::fprintf(stderr, "Quildor matchshot: no tower fell\n");
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

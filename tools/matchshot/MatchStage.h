@@ -2,8 +2,9 @@
 // A bot-against-bot match on the arena, for screenshots and pixel tests: the ambience stage (board,
 // light, motes and foreground pieces) with the match's effects and bodies under the same world
 // root, the fixture unit art, and sound into a silent recorder. The match is the headless runner's,
-// replayed step by step the way the director runs it, three frames of a fixed length a step; the
-// captains' idle behaviour draws from a fixed seed, so every run gives the same pictures.
+// replayed step by step the way the director runs it, three frames of a fixed length a step, with
+// the light dimmed around a fallen tower as the director dims it; the captains' idle behaviour
+// draws from a fixed seed, so every run gives the same pictures.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,6 +59,8 @@ public:
         bodies->Sync(match);
         bodies->AddRuins(match);
         bodies->Sweep();
+        for (const auto& t : bodies->Towers())
+            if (t.ruined) stage.Ambience().TowerFell(t.cur, true);
         Frames(1);
     }
     ~MatchStage() {
@@ -78,7 +81,12 @@ public:
         bodies->BeforeStep();
         const auto& events = match.Step(due);
         bodies->Sync(match);
-        for (const auto& e : events) bodies->Handle(e, match);
+        for (const auto& e : events) {
+            bodies->Handle(e, match);
+            // As the director does: the light around a falling tower dims.
+            if (e.Kind == Sim::EventKind::TowerDestroyed)
+                if (const auto* t = bodies->ById().Find(e.A)) stage.Ambience().TowerFell(t->pos);
+        }
         bodies->Sweep();
         for (int k = 1; k <= 3; ++k) Frame(static_cast<float>(k) / 3);
         return events;
