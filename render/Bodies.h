@@ -272,8 +272,6 @@ public:
     void StartFall(Body& b);
     void DrawFall(Body& b, float dt);
     void Ruin(Body& b);
-    // One ruin body, for a tower that fell before the match was joined.
-    Body& Ruins(int id, int owner, bool captain, int x, int y);
     void DrawCaptain(Body& b, float dt);
 
     static void Flash(Body& b, float peak, float seconds);
@@ -282,6 +280,8 @@ public:
 private:
     Body& Create(const Sim::Entity& e);
     Shot& CreateShot(const Sim::Match& m, const Sim::Projectile& p);
+    // One ruin body, for a tower that fell before the match was joined.
+    Body& Ruins(int id, int owner, bool captain, int x, int y);
     Renderer& Child(Body& b, std::string name, Engine::SpritePtr s, int order);
     Renderer& FlashChild(Body& b);
     void StartDeath(std::unique_ptr<Body> b);
