@@ -389,12 +389,18 @@ TEST(BodiesEvents, EachEventKindGetsItsSoundsShakeEffectsAndAnimations) {
         {.what = "a tower falls: its side's captain dismayed, the other cheering",
          .events = {Ev(EventKind::TowerDestroyed, 5, 1, 1)},
          .sounds = {{Sound::TowerFall, 1}},
+         .effects =
+             [](Fx& fx, const BodiesScene& s) {
+                 const Body& t = *s.Body(5);
+                 fx.TowerFall(Flat(t.cur), false, t.top, 0.75f * 0.45f);
+             },
          .check =
              [](const BodiesScene& s) {
                  EXPECT_EQ(s.Body(4)->mood, 2);
                  EXPECT_FLOAT_EQ(s.Body(4)->moodT, 0);
                  EXPECT_EQ(s.Body(1)->mood, 1);
                  EXPECT_FLOAT_EQ(s.Body(1)->moodT, 0);
+                 EXPECT_FLOAT_EQ(s.Body(5)->fallT, 0);
              }},
         {.what = "a captain wakes",
          .events = {Ev(EventKind::CaptainAwake, 4, 1)},
