@@ -4,10 +4,28 @@ target_compile_options(quildor_options INTERFACE -Wall -Wextra -Wpedantic)
 if(QUILDOR_WERROR)
   target_compile_options(quildor_options INTERFACE -Werror)
 endif()
+if(QUILDOR_SANITIZE AND QUILDOR_TSAN)
+  message(FATAL_ERROR "QUILDOR_SANITIZE and QUILDOR_TSAN cannot be combined: build them in two folders")
+endif()
 if(QUILDOR_SANITIZE)
   target_compile_options(quildor_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
                                                    -fno-omit-frame-pointer)
   target_link_options(quildor_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(QUILDOR_TSAN)
+  target_compile_options(quildor_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  # For the few tests that pace themselves against a real-time server.
+  target_compile_definitions(quildor_options INTERFACE QUILDOR_TSAN)
+  # g++ warns that stand-alone fences (Boost uses a few) are not modelled; the atomics are.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(quildor_options INTERFACE -Wno-tsan)
+  endif()
+  target_link_options(quildor_options INTERFACE -fsanitize=thread)
+endif()
+if(QUILDOR_SANITIZE OR QUILDOR_TSAN)
+  # The standard library's own checks: an index past a std::array inside a struct stays within the
+  # struct, where the sanitizers see nothing wrong.
+  target_compile_definitions(quildor_options INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
 target_include_directories(quildor_options INTERFACE ${PROJECT_SOURCE_DIR})
 

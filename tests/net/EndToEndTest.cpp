@@ -126,6 +126,15 @@ std::vector<int> BotDeck(int level, int index) {
     return Sim::MatchRunner::Deck(Sim::Decks::BotDecks[level][index]);
 }
 
+// The match server's clock runs in real time, and ThreadSanitizer makes the bots think several times
+// slower (a reconnection over TLS takes seconds there): at the usual pace of 2000 ticks a second the
+// dropped seat could be back only after the end.
+#ifdef QUILDOR_TSAN
+constexpr double ServerSpeed = 10;
+#else
+constexpr double ServerSpeed = 100;
+#endif
+
 class EndToEndTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(EndToEndTest, TwoClientsPlayAWholeMatchThroughADropAndARejoin) {
@@ -141,7 +150,7 @@ TEST_P(EndToEndTest, TwoClientsPlayAWholeMatchThroughADropAndARejoin) {
         loopback.PrivateKeyPem = certificate.ServerKeyPem;
     }
     Quildor::Testing::MatchServerOptions options;
-    options.Speed = 100; // 2000 ticks a second
+    options.Speed = ServerSpeed;
     options.Faults.DropAtTick = 300;
     options.Faults.DropSeat = 0;
     Quildor::Testing::MatchServer server(options, loopback);

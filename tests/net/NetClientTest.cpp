@@ -98,10 +98,11 @@ protected:
         return client;
     }
 
-    LoopbackServer server;
+    // Declared before the server, so that they outlive it: its thread writes them until it is joined.
     Received received;
     std::mutex sessionMutex;
     LineSessionPtr session;
+    LoopbackServer server;
 };
 
 TEST_F(NetClientTest, LinesTravelInOrderBothWays) {

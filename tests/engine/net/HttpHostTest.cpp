@@ -54,10 +54,11 @@ protected:
         return seen;
     }
 
-    Quildor::Testing::LoopbackServer server;
-    HttpHost host;
+    // Declared before the server, so that they outlive it: its thread writes them until it is joined.
     std::mutex mutex;
     std::vector<Quildor::Testing::HttpRequest> seen;
+    Quildor::Testing::LoopbackServer server;
+    HttpHost host;
 };
 
 TEST_F(HttpHostTest, RequestsCarryExactlyTheirMethodHeadersAndBody) {

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "engine/video/VideoPlayer.h"
 #include "tests/engine/video/VideoFixture.h"
 
@@ -14,6 +16,9 @@ using VideoThreadsTest = VideoFixture;
 
 TEST_F(VideoThreadsTest, NoThreadOutlivesThePlayer) {
     Write("clip.mp4", {.Frames = 6});
+    // ThreadSanitizer's runtime starts a helper thread of its own with the process's first thread:
+    // let it exist before the first count.
+    std::thread([] {}).join();
     enum class Moment { NeverPrepared, Preparing, QueueFull, Paused, Stopped, Failed };
     for (Moment moment : {Moment::NeverPrepared, Moment::Preparing, Moment::QueueFull, Moment::Paused,
                           Moment::Stopped, Moment::Failed}) {
