@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -242,11 +241,34 @@ public:
     const Dictionary<Shot>& Shots() const { return shots; }
     const std::vector<std::unique_ptr<Body>>& Dying() const { return dying; }
     // The tower bodies, in the dictionary's order.
-    auto Towers() const {
-        return byId |
-               std::views::transform([](const std::unique_ptr<Body>& b) -> const Body& { return *b; }) |
-               std::views::filter([](const Body& b) { return b.tower; });
-    }
+    class TowerView {
+    public:
+        using Items = std::vector<std::unique_ptr<Body>>::const_iterator;
+        class Iterator {
+        public:
+            Iterator(Items at, Items end) : at(at), end(end) { Skip(); }
+            const Body& operator*() const { return **at; }
+            Iterator& operator++() {
+                ++at;
+                Skip();
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return at == other.at; }
+
+        private:
+            void Skip() {
+                while (at != end && !(*at)->tower) ++at;
+            }
+            Items at, end;
+        };
+        TowerView(Items first, Items last) : first(first), last(last) {}
+        Iterator begin() const { return {first, last}; }
+        Iterator end() const { return {last, last}; }
+
+    private:
+        Items first, last;
+    };
+    TowerView Towers() const { return {byId.begin(), byId.end()}; }
     Engine::SceneObject* Root() const { return root.Get(); }
 
     // The art for a card, with the scale it is drawn at; null when missing or without any clip.

@@ -13,6 +13,8 @@ TEST(MemoryUse, GrowsWithALiveAllocationAndShrinksWhenItGoes) {
     const std::size_t before = Engine::MemoryInUse();
     auto block = std::make_unique<char[]>(Size);
     block[Size - 1] = 1;
+    // The block must really exist: an optimiser may drop an allocation nobody can see.
+    asm volatile("" : : "g"(block.get()) : "memory");
     const std::size_t during = Engine::MemoryInUse();
     block.reset();
     const std::size_t after = Engine::MemoryInUse();
