@@ -267,6 +267,8 @@ private:
     static float EaseOutCubic(float k);
     static float EaseOutBack(float k);
     static std::string Clock(int64_t seconds);
+    // A whole number with "," between groups of three digits ("{0:N0}").
+    static std::string Grouped(int64_t n);
     static void SetText(Engine::Ui::Label& l, std::string_view t);
     static void Fade(Engine::Ui::Element& e, float k, float rise);
     static WobblePose Pose(const Wobble& w, float t);
@@ -331,6 +333,8 @@ private:
     void StartLoop(bool changed = false); // captain choice and hero picture
     void AnimateHero(float dt);
     void BattleTab(const ProfileView* p);
+    ButtonPtr Arrow(std::string glyph, std::function<void()> onClick);
+    void ChangeCaptain(int step);
     void CardsTab(const ProfileView& p);  // Cards tab
     void ChestsTab(const ProfileView& p); // Chests tab
     void UpdateChestTimers();

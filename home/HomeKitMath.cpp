@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 #include "home/Home.h"
 
@@ -28,6 +29,19 @@ std::string Home::Clock(int64_t seconds) {
         std::snprintf(text, sizeof text, "%lldh %02lldm %02llds", s / 3600, s / 60 % 60, s % 60);
     }
     return text;
+}
+
+std::string Home::Grouped(int64_t n) {
+    // Digits of the magnitude, written without overflow for the most negative value too.
+    const bool negative = n < 0;
+    uint64_t v = negative ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    std::string digits = std::to_string(v);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return negative ? "-" + out : out;
 }
 
 Home::WobblePose Home::Pose(const Wobble& w, float t) {

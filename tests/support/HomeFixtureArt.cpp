@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "engine/gfx/PngFile.h"
 #include "render/Painter.h"
+#include "tests/support/UiFixtureArt.h"
 
 namespace Quildor::Testing {
 namespace {
@@ -55,24 +58,24 @@ void Grain(Painter& p, float x0, float y0, float x1, float y1, Color c, int line
 
 // A wooden sign hanging by two cords: the cords and a small eave fill its top 40 %.
 Engine::TexturePtr Sign() {
-    Painter p(256, 128);
-    p.Line({46, 128}, {66, 84}, 3, {0.15f, 0.08f, 0.04f, 1})
-        .Line({210, 128}, {190, 84}, 3, {0.15f, 0.08f, 0.04f, 1});
-    Round(p, 30, 78, 226, 90, 4, DarkWood);
-    Round(p, 4, 2, 252, 80, 10, DarkWood);
-    Round(p, 10, 8, 246, 74, 7, Wood);
-    Grain(p, 10, 8, 246, 74, {0.29f, 0.15f, 0.08f, 1}, 4);
+    Painter p(256, 160);
+    p.Line({46, 160}, {66, 104}, 3, {0.15f, 0.08f, 0.04f, 1})
+        .Line({210, 160}, {190, 104}, 3, {0.15f, 0.08f, 0.04f, 1});
+    Round(p, 30, 96, 226, 110, 4, DarkWood);
+    Round(p, 4, 2, 252, 100, 10, DarkWood);
+    Round(p, 10, 8, 246, 94, 7, Wood);
+    Grain(p, 10, 8, 246, 94, {0.29f, 0.15f, 0.08f, 1}, 4);
     return p.Texture();
 }
 
 // A paper price tag hung from a hole near its top; the writing goes below 41 % of its height.
 Engine::TexturePtr Tag() {
-    Painter p(200, 250);
-    p.Poly(PaperEdge, {Vec2{8, 0}, {192, 0}, {192, 214}, {150, 246}, {50, 246}, {8, 214}});
-    p.Poly(Paper, {Vec2{13, 5}, {187, 5}, {187, 211}, {148, 241}, {52, 241}, {13, 211}});
-    p.Rect(20, 20, 180, 24, {0.64f, 0.12f, 0.07f, 0.8f});
-    p.Ring(100, 212, 9, 13, PaperEdge).Circle(100, 212, 9, {0, 0, 0, 0});
-    p.Line({100, 225}, {100, 250}, 2.5f, {0.2f, 0.1f, 0.06f, 1});
+    Painter p(240, 200);
+    p.Poly(PaperEdge, {Vec2{8, 0}, {232, 0}, {232, 164}, {196, 196}, {44, 196}, {8, 164}});
+    p.Poly(Paper, {Vec2{13, 5}, {227, 5}, {227, 161}, {194, 191}, {46, 191}, {13, 161}});
+    p.Rect(22, 16, 218, 20, {0.64f, 0.12f, 0.07f, 0.8f});
+    p.Ring(120, 166, 8, 12, PaperEdge).Circle(120, 166, 8, {0, 0, 0, 0});
+    p.Line({120, 178}, {120, 200}, 2.5f, {0.2f, 0.1f, 0.06f, 1});
     return p.Texture();
 }
 
@@ -242,6 +245,9 @@ const std::map<std::string, std::function<Engine::TexturePtr()>>& Painters() {
         {"home-bg", Background},
         {"stall-plate", StallPlate},
         {"lantern-on", LanternOn},
+        // The UI kit's button art, as the HUD's tests paint it.
+        {"button-red", [] { return UiFixtureArt::Button(true)->GetTexture(); }},
+        {"button-dark", [] { return UiFixtureArt::Button(false)->GetTexture(); }},
     };
     return painters;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,10 +12,19 @@ namespace Quildor::Testing {
 // "server <url>" or "hero".
 struct RecordingHomeHandler : Arena::Home::IHandler {
     std::vector<std::string> Calls;
-    void Battle() override { Calls.emplace_back("battle"); }
-    void Practice() override { Calls.emplace_back("practice"); }
-    void ServerChanged(const std::string& url) override { Calls.push_back("server " + url); }
-    void HeroTapped() override { Calls.emplace_back("hero"); }
+    // Runs inside each call, after it was recorded: what a test checks at that moment.
+    std::function<void(const std::string&)> During;
+
+    void Battle() override { Record("battle"); }
+    void Practice() override { Record("practice"); }
+    void ServerChanged(const std::string& url) override { Record("server " + url); }
+    void HeroTapped() override { Record("hero"); }
+
+private:
+    void Record(std::string call) {
+        Calls.push_back(std::move(call));
+        if (During) During(Calls.back());
+    }
 };
 
 // A sound hook that keeps every (sound id, volume) it is asked to play.

@@ -3,26 +3,94 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "home/Home.h"
 
 namespace Quildor::Testing {
 
-// The home screens' inner parts, for tests.
+// The home screens' inner parts, for tests, tools and benchmarks.
 struct HomeTestAccess {
-    using Wobble = Arena::Home::Wobble;
-    using WobblePose = Arena::Home::WobblePose;
-    using Mote = Arena::Home::Mote;
+    using Home = Arena::Home;
+    using Wobble = Home::Wobble;
+    using WobblePose = Home::WobblePose;
+    using Mote = Home::Mote;
+    using ElementPtr = std::shared_ptr<Engine::Ui::Element>;
+    using LabelPtr = std::shared_ptr<Engine::Ui::Label>;
 
-    static float EaseOutCubic(float k) { return Arena::Home::EaseOutCubic(k); }
-    static float EaseOutBack(float k) { return Arena::Home::EaseOutBack(k); }
-    static std::string Clock(int64_t s) { return Arena::Home::Clock(s); }
-    static WobblePose Pose(const Wobble& w, float t) { return Arena::Home::Pose(w, t); }
-    static std::optional<float> AdvanceMote(Mote& m, float dt) { return Arena::Home::AdvanceMote(m, dt); }
-    static std::string ChestName(std::string_view kind) { return Arena::Home::ChestName(kind); }
-    static std::string ShortChest(std::string_view kind) { return Arena::Home::ShortChest(kind); }
-    static Arena::Color ChestColor(std::string_view kind) { return Arena::Home::ChestColor(kind); }
-    static std::string CaptainName(std::string_view id) { return Arena::Home::CaptainName(id); }
+    // The kit's rules.
+    static float EaseOutCubic(float k) { return Home::EaseOutCubic(k); }
+    static float EaseOutBack(float k) { return Home::EaseOutBack(k); }
+    static std::string Clock(int64_t s) { return Home::Clock(s); }
+    static std::string Grouped(int64_t n) { return Home::Grouped(n); }
+    static WobblePose Pose(const Wobble& w, float t) { return Home::Pose(w, t); }
+    static std::optional<float> AdvanceMote(Mote& m, float dt) { return Home::AdvanceMote(m, dt); }
+    static std::string ChestName(std::string_view kind) { return Home::ChestName(kind); }
+    static std::string ShortChest(std::string_view kind) { return Home::ShortChest(kind); }
+    static Arena::Color ChestColor(std::string_view kind) { return Home::ChestColor(kind); }
+    static std::string CaptainName(std::string_view id) { return Home::CaptainName(id); }
+
+    // The shell's state.
+    static int Tab(const Home& h) { return h.tab; }
+    static float ToastLeft(const Home& h) { return h.toastT; }
+    static double FetchedAt(const Home& h) { return h.fetchedAt; }
+    static const std::string& Server(const Home& h) { return h.server; }
+    static Engine::Ui::Element& Screen(Home& h) { return *h.screen; }
+    static Engine::Ui::Element& Popup(Home& h) { return *h.popup; }
+    static Engine::Ui::Label& Toast(Home& h) { return *h.toast; }
+    static Engine::Ui::ScrollView& Content(Home& h) { return *h.content; }
+    static Engine::Ui::Element& Dock(Home& h) { return *h.battleDock; }
+    // A gem order awaiting payment, its first poll `pollIn` seconds away (as an order's reply sets it).
+    static void SetPendingOrder(Home& h, std::optional<std::string> order, float pollIn = 2) {
+        h.shop.pendingOrder = std::move(order);
+        h.shop.pollT = pollIn;
+    }
+    static const std::deque<Wobble>& Wobbles(const Home& h) { return h.wobbles; }
+    static void ShowMenu(Home& h) { h.ShowMenu(); }
+    static void ShowTab(Home& h, int t) { h.ShowTab(t); }
+    static void Redraw(Home& h) { h.Redraw(); }
+
+    // The kit's makers on a screen's state.
+    static void Sheet(
+        Home& h, std::string title, std::function<void()> onAction = [] {},
+        std::optional<std::string> note = std::nullopt) {
+        h.Sheet(nullptr, std::move(title), "detail", "Do it", std::move(onAction), std::move(note));
+    }
+    static ElementPtr Sign(Home& h, Engine::Ui::Element& stage, std::string text, float x, float top, float w,
+                           std::function<void()> onClick) {
+        return h.Sign(stage, std::move(text), x, top, w, std::move(onClick));
+    }
+    static void SpawnMote(Home& h, Engine::Ui::Element* layer, std::vector<Mote>& list, float life,
+                          float gravity = 0) {
+        h.SpawnMote(layer, list, {100, 100}, {0, -10}, life, 12, {1, 1, 1, 1}, gravity);
+    }
+    static void UpdateMotes(std::vector<Mote>& list, float dt) { Home::UpdateMotes(list, dt); }
+
+    // The festival stall: a scene holding a stall with its mote layer, as the Chests tab builds it
+    // (after its redraw, which empties the content); sparkle spots make sparkles rise.
+    static Engine::Ui::Element& BuildStall(Home& h, std::string title,
+                                           std::vector<std::array<float, 4>> sparkleSpots = {}) {
+        h.tab = 2;
+        h.Redraw();
+        ElementPtr scene = h.Scene();
+        ElementPtr stall = h.Stall(std::move(title));
+        scene->Add(stall);
+        h.FinishStall(*stall);
+        h.stall.sparkleSpots = std::move(sparkleSpots);
+        return *stall;
+    }
+    static ElementPtr Tag(Home& h, Engine::Ui::Element& parent, float x, float y, float w, float tilt,
+                          LabelPtr& top, LabelPtr& bottom) {
+        ElementPtr gem;
+        return h.Tag(parent, x, y, w, tilt, top, bottom, gem);
+    }
+    static Engine::Ui::Element* Scene(Home& h) { return h.stall.scene.get(); }
+    static Engine::Ui::Element* MoteLayer(Home& h) { return h.stall.moteLayer.get(); }
+    static std::vector<Mote>& Motes(Home& h) { return h.stall.motes; }
+    static float StallClock(const Home& h) { return h.stall.stallT; }
+    static float EmberTimer(const Home& h) { return h.stall.emberT; }
 };
 
 } // namespace Quildor::Testing

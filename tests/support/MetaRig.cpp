@@ -4,7 +4,7 @@
 
 namespace Quildor::Testing {
 
-MetaRig::MetaRig(Mode mode) {
+MetaRig::MetaRig(Mode mode, bool withServer) {
     settings = std::make_unique<Engine::SettingsStore>(folder.Path() / "config");
     credentials = std::make_unique<Engine::CredentialStore>(folder.Path() / "state");
     Arena::MetaApi::Options options;
@@ -19,7 +19,7 @@ MetaRig::MetaRig(Mode mode) {
     } else {
         playUrl = "ws://127.0.0.1:" + std::to_string(ClosedPort()) + "/play";
     }
-    api->SetServer(playUrl);
+    if (withServer) api->SetServer(playUrl);
 }
 
 MetaRig::~MetaRig() {

@@ -21,7 +21,8 @@ namespace Quildor::Testing {
 class MetaRig {
 public:
     enum class Mode { Online, Offline };
-    explicit MetaRig(Mode mode = Mode::Online);
+    // Without `withServer` the client is never given the battle server's address: it has no base.
+    explicit MetaRig(Mode mode = Mode::Online, bool withServer = true);
     ~MetaRig();
     MetaRig(const MetaRig&) = delete;
     MetaRig& operator=(const MetaRig&) = delete;
