@@ -84,19 +84,63 @@ TEST(HomeShell, EachNewProfileRedrawsAndRestartsTheCountdownBaseWhileATabSwitchK
     EXPECT_THAT(Header(rig), ElementsAre("Player", "Vadeve 130", "Coins 500", "Gems 40"));
 }
 
-TEST(HomeShell, FestivalSignsShowThePassTierAndItsRewardsWaiting) {
-    HomeRig rig(Online());
-    Engine::Ui::Element* pass = rig.Find("pass-sign");
-    ASSERT_NE(pass, nullptr);
-    EXPECT_THAT(rig.Texts(*pass), ElementsAre("Roreduv Ador\nTier 2", "1"));
-    Engine::Ui::Element* wardrobe = rig.Find("wardrobe-sign");
-    ASSERT_NE(wardrobe, nullptr);
-    EXPECT_THAT(rig.Texts(*wardrobe), ElementsAre("Wardrobe"));
+TEST(HomeShell, FestivalSignsShowThePassTierAndItsRewardsWaitingAndOpenTheirPages) {
+    const std::string standing = MetaService::DefaultProfile();
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string p = standing;
+        p.replace(p.find(from), from.size(), to);
+        return p;
+    };
+    const struct {
+        const char* what;
+        std::string profile;
+        std::vector<std::string> pass;
+    } cases[] = {
+        {"a running pass with a reward waiting", standing, {"Roreduv Ador\nTier 2", "1"}},
+        {"a pass over", with("\"running\":true", "\"running\":false"), {"Roreduv Ador", "1"}},
+        {"nothing to take", with("\"claimable\":1", "\"claimable\":0"), {"Roreduv Ador\nTier 2"}},
+        {"no pass at all", standing.substr(0, standing.find(",\"pass\":")) + "}", {"Roreduv Ador"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HomeRig rig(Online());
+        rig.Meta().Service().ReplyOnce("GET /api/profile", {200, c.profile, "application/json", 0});
+        rig.Meta().Api().Refresh();
+        rig.Pump();
+        Engine::Ui::Element* pass = rig.Find("pass-sign");
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(rig.Texts(*pass), c.pass);
+        Engine::Ui::Element* wardrobe = rig.Find("wardrobe-sign");
+        ASSERT_NE(wardrobe, nullptr);
+        EXPECT_THAT(rig.Texts(*wardrobe), ElementsAre("Wardrobe"));
+    }
 
-    ASSERT_TRUE(rig.Tap(*pass));
+    HomeRig rig(Online());
+    ASSERT_TRUE(rig.Tap(*rig.Find("pass-sign")));
     EXPECT_EQ(Access::Tab(rig.Home()), Arena::Home::PassTab);
     EXPECT_TRUE(rig.Home().Back());
-    EXPECT_EQ(Access::Tab(rig.Home()), 0);
+    ASSERT_TRUE(rig.Tap(*rig.Find("wardrobe-sign")));
+    EXPECT_EQ(Access::Tab(rig.Home()), Arena::Home::WardrobeTab);
+}
+
+TEST(HomeShell, ShowingTheScreensAsksForTheCatalogueOnlyWhileNoneIsCached) {
+    HomeRig rig(Online());
+    rig.Pump();
+    EXPECT_EQ(rig.Meta().Service().RequestsTo("GET /api/catalog").size(), 1u);
+    ASSERT_TRUE(rig.Meta().Api().Catalog());
+    rig.Home().Show(false);
+    rig.Home().Show(true);
+    rig.Pump();
+    EXPECT_EQ(rig.Meta().Service().RequestsTo("GET /api/catalog").size(), 1u);
+}
+
+TEST(HomeShell, ShowingWithAServerAddressPutsItInTheServerField) {
+    HomeRig rig(Online());
+    rig.Home().Show(false, "ws://10.1.2.3:5080/play");
+    EXPECT_FALSE(rig.Home().Visible());
+    rig.Home().Show(true);
+    EXPECT_TRUE(rig.Home().Visible());
+    EXPECT_EQ(Access::Server(rig.Home()), "ws://10.1.2.3:5080/play");
 }
 
 TEST(HomeShell, BackFromAPageOrTabGoesToBattleAndFromBattleAsksToQuit) {
