@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,38 @@ TEST(HomeFrame, TheCurrentTabIsMarkedAndThePagesMarkNone) {
             EXPECT_EQ(s.BackgroundColor.a, marked ? 0.1f : 0) << t << " " << i;
         }
         EXPECT_EQ(Access::Dock(rig.Home()).Hidden(), t != 0);
+    }
+}
+
+TEST(HomeFrame, FirefliesRiseThroughTheirBandWrapFromTopToBottomAndDimOffTheBattleTab) {
+    HomeRig rig;
+    const float h = Access::Screen(rig.Home()).Size().y;
+    ASSERT_GT(h, 0);
+    for (std::size_t i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        Engine::Ui::Element& fly = Access::Firefly(rig.Home(), i);
+        int rises = 0, wraps = 0;
+        float last = -1, brightest = 0;
+        for (int k = 0; k < 400; ++k) {
+            rig.Home().Tick(0.5f);
+            const float y = fly.Style().TranslateY.Value;
+            EXPECT_GE(y, 0.2f * h - 0.01f);
+            EXPECT_LE(y, 0.92f * h + 0.01f);
+            if (last >= 0 && y < last) ++rises;
+            if (last >= 0 && y > last) ++wraps;
+            last = y;
+            brightest = std::max(brightest, fly.Style().Opacity);
+        }
+        EXPECT_GT(rises, 300);
+        EXPECT_GE(wraps, 1);
+        EXPECT_LE(brightest, 0.95f + 1e-5f);
+        EXPECT_GT(brightest, 0.9f);
+    }
+    Access::ShowTab(rig.Home(), 1);
+    for (int k = 0; k < 40; ++k) {
+        rig.Home().Tick(0.1f);
+        for (std::size_t i = 0; i < 16; ++i)
+            EXPECT_LE(Access::Firefly(rig.Home(), i).Style().Opacity, 0.4f + 1e-5f);
     }
 }
 

@@ -143,6 +143,26 @@ TEST(HomeShell, ShowingWithAServerAddressPutsItInTheServerField) {
     EXPECT_EQ(Access::Server(rig.Home()), "ws://10.1.2.3:5080/play");
 }
 
+TEST(HomeShell, TheFestivalPictureIsDimmedOffTheBattleTabAndTheFlatColourShowsWithoutIt) {
+    HomeRig art(Online(true));
+    const struct {
+        int tab;
+        Engine::Color tint;
+    } cases[] = {{0, Engine::Color::White()},   {1, {0.36f, 0.31f, 0.36f, 1}}, {2, {0.46f, 0.40f, 0.46f, 1}},
+                 {3, {0.46f, 0.40f, 0.46f, 1}}, {4, {0.46f, 0.40f, 0.46f, 1}}, {5, {0.46f, 0.40f, 0.46f, 1}}};
+    for (const auto& c : cases) {
+        Access::ShowTab(art.Home(), c.tab);
+        const auto& s = Access::Screen(art.Home()).Style();
+        ASSERT_TRUE(s.BackgroundImage.Sprite) << c.tab;
+        EXPECT_EQ(s.BackgroundImage.Sprite->Name(), "home-bg") << c.tab;
+        EXPECT_EQ(s.BackgroundScale, Engine::Ui::ImageScale::Cover) << c.tab;
+        EXPECT_EQ(s.ImageTint, c.tint) << c.tab;
+    }
+    HomeRig plain(Online());
+    EXPECT_TRUE(Access::Screen(plain.Home()).Style().BackgroundImage.Empty());
+    EXPECT_EQ(Access::Screen(plain.Home()).Style().BackgroundColor, Arena::Home::Bg);
+}
+
 TEST(HomeShell, BackFromAPageOrTabGoesToBattleAndFromBattleAsksToQuit) {
     HomeRig rig(Online());
     for (int from = 0; from <= Arena::Home::WardrobeTab; ++from) {

@@ -42,6 +42,7 @@ struct HomeTestAccess {
     static Engine::Ui::Label& Toast(Home& h) { return *h.toast; }
     static Engine::Ui::ScrollView& Content(Home& h) { return *h.content; }
     static Engine::Ui::Element& Dock(Home& h) { return *h.battleDock; }
+    static Engine::Ui::Element& Firefly(Home& h, std::size_t i) { return *h.flies.at(i); }
     // A gem order awaiting payment, its first poll `pollIn` seconds away (as an order's reply sets it).
     static void SetPendingOrder(Home& h, std::optional<std::string> order, float pollIn = 2) {
         h.shop.pendingOrder = std::move(order);
