@@ -93,9 +93,19 @@ Home::Home(Element& root, MetaApi& client, IHandler& owner, CardArt stills, ArtK
         hs.BackgroundImage = Image::Of(kit.FadeDown());
         hs.ImageTint = {0.03f, 0.02f, 0.04f, 0.85f};
     }
+    // The name takes the header's free width and is cut at its edge: the client's error text,
+    // shown here without a profile, is far longer than a line.
+    auto nameBox = Make<Element>();
+    Style& nb = nameBox->Style();
+    nb.Width = 0;
+    nb.Grow = 1;
+    nb.Overflow = Overflow::Hidden;
+    nameBox->SetPicking(false);
     name = Ink("…", 40, nameColor, paperHeader);
     name->Name = "name";
-    header->Add(name);
+    name->Style().TextAnchor = TextAnchor::MiddleLeft;
+    nameBox->Add(name);
+    header->Add(nameBox);
     auto counts = Make<Element>();
     counts->Style().Direction = FlexDirection::Row;
     counts->Style().AlignItems = Align::Center;

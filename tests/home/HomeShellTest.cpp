@@ -180,6 +180,12 @@ TEST(HomeShell, OfflineEveryTabButBattleSaysWhyAndTheMenuAndBattleStillWork) {
     const std::string why = rig.Meta().Api().Error().value_or("");
     ASSERT_NE(why.find("Cannot reach the game server"), std::string::npos) << why;
     EXPECT_THAT(Header(rig), ElementsAre(why));
+    // The long text is cut at the edge of the name's place, short of the menu button.
+    Engine::Ui::Element* name = rig.Find("name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Parent()->Style().Overflow, Engine::Ui::Overflow::Hidden);
+    EXPECT_LE(name->Parent()->PanelBox().x + name->Parent()->PanelBox().w,
+              rig.Find("menu-button")->PanelBox().x);
     for (int t = 1; t <= Arena::Home::WardrobeTab; ++t) {
         Access::ShowTab(rig.Home(), t);
         EXPECT_THAT(rig.Texts(Access::Content(rig.Home())), ElementsAre(why)) << "tab " << t;
