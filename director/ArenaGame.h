@@ -58,6 +58,7 @@ namespace Quildor::Arena {
 class Ambience;
 class ArtKit;
 class Board;
+class Bodies;
 class Fx;
 class MetaApi;
 class Sound;
@@ -107,6 +108,9 @@ public:
         std::vector<std::string> Args;
         // The platform's millisecond tick counter (seeds of new matches).
         std::function<std::uint32_t()> TickCount;
+        // For the tools that picture both sides: the seat the player takes in a practice match
+        // (the game itself always plays seat 0).
+        int PracticeSeat = 0;
     };
 
     // What the command line asks for.
@@ -209,6 +213,7 @@ public:
         std::unique_ptr<Board> board;
         std::unique_ptr<Fx> fx;
         std::unique_ptr<Ambience> ambience;
+        std::unique_ptr<Bodies> bodies;
         std::string opponentName = "Bot";
         // The level the practice bot plays at, and whether its result counts for the ladder.
         int level = 0;
@@ -308,6 +313,9 @@ private:
 
     // Modes.
     void DropBotTask();
+    void DropMatchScene();
+    void DressSides();
+    void LoadMatchArt();
 
     // The frame.
     void RunMatchFrame();

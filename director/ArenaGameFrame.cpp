@@ -8,6 +8,7 @@
 #include "engine/net/HttpHost.h"
 #include "render/Ambience.h"
 #include "render/Board.h"
+#include "render/Bodies.h"
 #include "render/Fx.h"
 #include "render/View.h"
 #include "sound/Sound.h"
@@ -41,11 +42,13 @@ void ArenaGame::RunMatchFrame() {
 
     float alpha = 1;
     if (!m.Ended) alpha = std::clamp(timing.acc / TickSeconds, 0.0f, modes.online ? 1.5f : 1.0f);
-    (void)alpha;
 
     FitCamera(host->UnscaledDeltaTime());
     Demo(dt);
     UpdateFlight();
+    modes.bodies->Draw(alpha, dt, static_cast<float>(host->Time()));
+    AddTrauma(modes.bodies->Shake);
+    modes.bodies->Shake = 0;
     modes.fx->Update(dt);
     modes.board->Tick(static_cast<float>(host->Time()));
     if (modes.ambience) modes.ambience->Tick(dt);

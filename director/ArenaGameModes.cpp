@@ -1,16 +1,20 @@
 // Practice matches, the match set-up, the player's deck, card art and the practice ladder.
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <string>
 
 #include "director/ArenaGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
+#include "home/Home.h"
 #include "meta/MetaApi.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
 #include "render/Board.h"
+#include "render/Bodies.h"
 #include "render/Fx.h"
+#include "render/Looks.h"
 #include "render/UnitLibrary.h"
 #include "render/UnitRegistry.h"
 #include "render/View.h"
@@ -99,15 +103,21 @@ void ArenaGame::DropBotTask() {
     stepping.botTask = {};
 }
 
-void ArenaGame::GoHome() {
-    timing.endExtraWaiting = false;
-    timing.endAt = -1;
+void ArenaGame::DropMatchScene() {
+    // The parts go first: the bodies hand their sprites back to the effects, all under the root.
+    modes.bodies.reset();
     modes.ambience.reset();
     modes.fx.reset();
     modes.board.reset();
     preview = Placement{};
     if (Engine::SceneObject* w = modes.world.Get()) w->Destroy();
     modes.world = {};
+}
+
+void ArenaGame::GoHome() {
+    timing.endExtraWaiting = false;
+    timing.endAt = -1;
+    DropMatchScene();
     modes.match.reset();
     Art::UnitLibrary::FreeUnused();
     kit->Loader().ReleaseUnused();
@@ -123,7 +133,7 @@ void ArenaGame::GoHome() {
 void ArenaGame::NewPractice(std::uint32_t s) {
     modes.online = false;
     modes.seed = s;
-    modes.local = 0;
+    modes.local = platform.PracticeSeat == 1 ? 1 : 0;
     // A tool run plays the strongest bot and leaves the player's ladder alone.
     const bool forced = args.autoplay || args.dragTest || args.snapshotPath;
     modes.level = forced ? 2 : PracticeLevel(platform.Settings);
@@ -131,31 +141,70 @@ void ArenaGame::NewPractice(std::uint32_t s) {
     Sim::Rng deckRng(s ^ 0x5bd1e995u);
     const std::vector<int> botDeck = Sim::Decks::ForBot(modes.level, deckRng);
     const std::vector<int> playerDeck = MyDeck();
-    modes.match = std::make_shared<Sim::Match>(s, playerDeck, botDeck);
+    modes.match = modes.local == 0 ? std::make_shared<Sim::Match>(s, playerDeck, botDeck)
+                                   : std::make_shared<Sim::Match>(s, botDeck, playerDeck);
     modes.bot =
         std::make_shared<Sim::Bot>(1 - modes.local, s ^ 0x9e3779b9u, Sim::BotSettings::Practice(modes.level));
     DropBotTask();
     modes.opponentName = std::string(LevelNames[static_cast<std::size_t>(modes.level)]);
     SetUp();
     const Sim::Match& m = *modes.match;
+    const auto you = static_cast<std::size_t>(modes.local);
     Engine::Log("Quildor arena: practice match " + std::to_string(s) + ", you " +
-                Sim::Decks::Describe(m.Players[0].Deck) + " vs bot " +
-                Sim::Decks::Describe(m.Players[1].Deck));
+                Sim::Decks::Describe(m.Players[you].Deck) + " vs bot " +
+                Sim::Decks::Describe(m.Players[1 - you].Deck));
+}
+
+void ArenaGame::DressSides() {
+    const ProfileView* profile = meta->Profile() ? &*meta->Profile() : nullptr;
+    Looks::FromProfile(profile);
+    Looks::Own = Looks::Mine(profile, Home::ChosenCaptain(platform.Settings));
+    Looks::Enemy = Looks::Side{};
+    Looks::Enemy.Captain = Looks::Own.Captain == "tanuki" ? "kitsune" : "tanuki";
+    Bodies::OwnCaptain = Looks::Own.Captain;
+    Bodies::SetEnemyCaptain(Looks::Enemy.Captain);
+    Bodies::OwnHall = Looks::Own.Hall;
+    Bodies::EnemyHall = Looks::Enemy.Hall;
+    Ambience::HalfGlow[static_cast<std::size_t>(modes.local)] = Looks::Glow(Looks::Own.Lantern);
+    Ambience::HalfGlow[static_cast<std::size_t>(1 - modes.local)] = Looks::Glow(Looks::Enemy.Lantern);
+}
+
+void ArenaGame::LoadMatchArt() {
+    std::set<std::string, std::less<>> keep{Bodies::OwnCaptain, std::string(Bodies::EnemyCaptain())};
+    for (const Sim::PlayerState& p : modes.match->Players) {
+        for (const int card : p.Deck) {
+            const std::string& id = Sim::Cards::Get(card).Id;
+            keep.insert(id == "gashadokuro-skull" ? std::string("gashadokuro") : id);
+        }
+    }
+    Art::UnitLibrary::KeepOnly(keep);
+    Art::UnitLibrary::Get(Bodies::OwnCaptain);
+    Art::UnitLibrary::Get(Bodies::EnemyCaptain());
+    for (const std::string& id : keep) Art::UnitLibrary::Prefetch(id);
 }
 
 void ArenaGame::SetUp() {
     View::Flip = modes.local == 1;
     pacer->Reset();
 
-    modes.ambience.reset();
-    modes.fx.reset();
-    modes.board.reset();
-    if (Engine::SceneObject* old = modes.world.Get()) old->Destroy();
+    DropMatchScene();
     Engine::SceneObject& world = host->Scene().Create("World");
     modes.world = world.Handle();
     modes.board = std::make_unique<Board>(world, *kit);
     modes.fx = std::make_unique<Fx>(world, *kit, registry.get());
+    DressSides();
     if (kit->Surroundings()) modes.ambience = std::make_unique<Ambience>(world, *kit, &host->MainCamera());
+    LoadMatchArt();
+    const Sim::Match& m = *modes.match;
+    modes.bodies = std::make_unique<Bodies>(world, *kit, *modes.fx, *sound, registry.get(), modes.local);
+    modes.bodies->Sync(m);
+    modes.bodies->AddRuins(m);
+    modes.bodies->Sweep();
+    if (modes.ambience) {
+        // A resumed match shows its fallen towers' darkness at once.
+        for (const Bodies::Body& b : modes.bodies->Towers())
+            if (b.ruined) modes.ambience->TowerFell(b.cur, true);
+    }
     modes.autoBot = args.autoplay ? std::make_unique<Sim::Bot>(modes.local, modes.seed ^ 0x85ebca6bu,
                                                                Sim::BotSettings::Default())
                                   : nullptr;

@@ -15,6 +15,7 @@
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
 #include "render/Board.h"
+#include "render/Bodies.h"
 #include "render/Fx.h"
 #include "render/UnitArtFolder.h"
 #include "render/UnitLibrary.h"

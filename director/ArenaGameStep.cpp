@@ -9,7 +9,11 @@
 #include "director/ArenaGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/gfx/SceneObject.h"
 #include "net/Wire.h"
+#include "render/Ambience.h"
+#include "render/Bodies.h"
+#include "render/View.h"
 #include "sim/EndReason.h"
 #include "sim/MatchResult.h"
 #include "sound/Sound.h"
@@ -89,8 +93,15 @@ void ArenaGame::StepMatch() {
     }
 
     for (const Sim::PlayInput& p : stepping.inputs) stepping.log.emplace_back(m.Tick, p);
+    Bodies& bodies = *modes.bodies;
+    bodies.BeforeStep();
     const std::vector<Sim::SimEvent>& events = m.Step(stepping.inputs);
-    for (const Sim::SimEvent& e : events) OnEvent(e);
+    bodies.Sync(m);
+    for (const Sim::SimEvent& e : events) {
+        bodies.Handle(e, m);
+        OnEvent(e);
+    }
+    bodies.Sweep();
 }
 
 void ArenaGame::StartThink() {
@@ -117,6 +128,10 @@ void ArenaGame::OnEvent(const Sim::SimEvent& e) {
                 Teach("pocket", "Guard down! You can drop yokai here.");
             timing.lastFallId = e.A;
             timing.lastFallTick = m.Tick;
+            if (modes.ambience) {
+                if (const Bodies::Body* body = modes.bodies->ById().Find(e.A))
+                    modes.ambience->TowerFell(body->cur, false);
+            }
             break;
         case Sim::EventKind::MatchEnded: {
             CancelDrag();
@@ -133,6 +148,16 @@ void ArenaGame::OnEvent(const Sim::SimEvent& e) {
                               : e.A < 0    ? Engine::Color{1, 1, 1, 1}
                                            : Engine::Color{1, 0.33f, 0.4f, 1};
             timing.endAt = EndDelayQuiet;
+            if (timing.lastFallTick == m.Tick) {
+                if (const Bodies::Body* body = modes.bodies->ById().Find(timing.lastFallId)) {
+                    // The last tower fell in the final tick: slow motion and a push toward it.
+                    timing.slowT = 0;
+                    timing.pushT = 0;
+                    const Vec3 at = body->go ? body->go->WorldPosition() : View::World(body->cur);
+                    timing.pushAt = {at.x, at.y + 0.4f * body->top, at.z};
+                    timing.endAt = EndDelayAfterFall;
+                }
+            }
             timing.endExtraWaiting = false;
             sound->MusicStop(0.8f);
             Engine::Log("Quildor arena: " + std::string(modes.online ? "online" : "practice") + " match " +

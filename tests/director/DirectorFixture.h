@@ -14,11 +14,15 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/net/HttpHost.h"
+#include "render/Ambience.h"
+#include "render/Bodies.h"
 #include "render/UnitLibrary.h"
 #include "tests/support/FakeAudio.h"
 #include "tests/support/FlipGuard.h"
+#include "tests/support/LooksGuard.h"
 #include "tests/support/RecordingUrlOpener.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ValueGuard.h"
 
 namespace Quildor::Testing {
 
@@ -69,6 +73,7 @@ public:
         host.reset();
         Art::UnitLibrary::Reset();
         Arena::ArenaGame::ForgetDefaultServer();
+        Arena::Bodies::SetEnemyCaptain({});
     }
     DirectorRun(const DirectorRun&) = delete;
     DirectorRun& operator=(const DirectorRun&) = delete;
@@ -102,7 +107,13 @@ public:
 
 private:
     Options options;
+    // The statics the match set-up fills, as they were before the run.
     FlipGuard flip{false};
+    LooksGuard looks;
+    ValueGuard<std::array<Engine::Color, 2>> glow{Arena::Ambience::HalfGlow};
+    ValueGuard<std::string> ownCaptain{Arena::Bodies::OwnCaptain};
+    ValueGuard<std::string> ownHall{Arena::Bodies::OwnHall};
+    ValueGuard<std::string> enemyHall{Arena::Bodies::EnemyHall};
     TempFolder folder;
     std::filesystem::path home;
     Engine::SettingsStore settings;

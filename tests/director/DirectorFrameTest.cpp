@@ -138,6 +138,41 @@ TEST(DirectorFrame, TheResultScreenOpensAfterItsDelayInRawTime) {
     EXPECT_FLOAT_EQ(plays.back().volume, 0.9f);
 }
 
+TEST(DirectorFrame, AFinalTowerFallSlowsTheEndPushesTheCameraInAndDelaysTheResult) {
+    // Seed 3 at level 0: the bot topples the idle player's captain hall, which ends the match.
+    DirectorRun run({.Step = 0.125});
+    run.Host().SetTimeScale(2);
+    run.Game().NewPractice(3);
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Match().Ended; }, 100000));
+    ASSERT_EQ(run.Match().EndReason, Sim::EndReason::CaptainDestroyed);
+    const ArenaGame::Timing& t = run.Game().Times();
+    EXPECT_FLOAT_EQ(t.endAt, ArenaGame::EndDelayAfterFall);
+    EXPECT_EQ(t.slowT, 0);
+    EXPECT_EQ(t.pushT, 0);
+    const float wide = run.Host().MainCamera().HalfHeight;
+    // The fall's hit-stop holds the slow motion back for a frame; then a quarter second of raw
+    // time a frame runs it from its floor to full speed within one second.
+    run.Frame();
+    EXPECT_LE(t.hitStop, 0);
+    EXPECT_EQ(t.slowT, 0);
+    std::vector<float> slow;
+    for (int i = 0; i < 4; ++i) {
+        run.Frame();
+        slow.push_back(t.slowT);
+    }
+    EXPECT_EQ(slow, (std::vector<float>{0.25f, 0.5f, 0.75f, -1}));
+    // The result waits 1.8 s of raw time from the end whatever the hit-stop and the slow motion
+    // did: the eighth frame of 0.25 s.
+    int frames = 5;
+    while (!t.resultShown && frames < 20) {
+        run.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 8);
+    // Pushed in to 0.88 of the view once 0.7 s of unscaled time have passed.
+    EXPECT_NEAR(run.Host().MainCamera().HalfHeight / wide, ArenaGame::PushZoom, 0.01);
+}
+
 // The director's practice match against a replica that runs the same match and bot headless,
 // applying each answer on the tick after the one its think started on when the match still
 // accepts it: with the pool inline, both end on the same tick with the same hash.
