@@ -9,7 +9,7 @@
 #include "engine/core/SettingsStore.h"
 #include "sim/Decks.h"
 #include "sim/MatchRunner.h"
-#include "tests/director/GameProcess.h"
+#include "tests/director/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -23,16 +23,16 @@ class GameBinary : public ::testing::Test {
 protected:
     GameBinary() { std::filesystem::create_directories(folder.Path() / "assets"); }
 
-    std::unique_ptr<GameProcess> Start(const std::vector<std::string>& args) {
-        return std::make_unique<GameProcess>(QUILDOR_GAME_BINARY, args,
-                                             std::map<std::string, std::string>{
-                                                 {"SDL_VIDEODRIVER", "offscreen"},
-                                                 {"SDL_AUDIODRIVER", "dummy"},
-                                                 {"XDG_CONFIG_HOME", (folder.Path() / "config").string()},
-                                                 {"XDG_STATE_HOME", (folder.Path() / "state").string()},
-                                                 {"QUILDOR_ASSETS", (folder.Path() / "assets").string()},
-                                             },
-                                             (folder.Path() / "output.txt").string());
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args) {
+        return std::make_unique<ChildProcess>(QUILDOR_GAME_BINARY, args,
+                                              std::map<std::string, std::string>{
+                                                  {"SDL_VIDEODRIVER", "offscreen"},
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"XDG_CONFIG_HOME", (folder.Path() / "config").string()},
+                                                  {"XDG_STATE_HOME", (folder.Path() / "state").string()},
+                                                  {"QUILDOR_ASSETS", (folder.Path() / "assets").string()},
+                                              },
+                                              (folder.Path() / "output.txt").string());
     }
 
     TempFolder folder{"quildor-game"};

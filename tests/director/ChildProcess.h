@@ -1,6 +1,7 @@
 #pragma once
-// The real game binary run as a child process for a test: its own environment on top of the
-// test's, standard output and error collected in a file, signals, and a bounded wait for its end.
+// A program of ours (the game, the match server) run as a child process for a test: its own
+// environment on top of the test's, standard output and error collected in a file, signals, and a
+// bounded wait for its end.
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -21,9 +22,9 @@ extern char** environ;
 
 namespace Quildor::Testing {
 
-class GameProcess {
+class ChildProcess {
 public:
-    GameProcess(const std::string& program, const std::vector<std::string>& args,
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
                 const std::map<std::string, std::string>& env, std::string outputFile)
         : output(std::move(outputFile)) {
         std::vector<std::string> argv{program};
@@ -50,17 +51,17 @@ public:
         const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, a.data(), e.data());
         posix_spawn_file_actions_destroy(&actions);
         if (failed != 0)
-            throw std::runtime_error(std::string("cannot start the game: ") + std::strerror(failed));
+            throw std::runtime_error("cannot start " + program + ": " + std::strerror(failed));
     }
-    ~GameProcess() {
+    ~ChildProcess() {
         if (!status) {
             kill(pid, SIGKILL);
             int s = 0;
             waitpid(pid, &s, 0);
         }
     }
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     std::string Output() const {
         std::ifstream in(output);
@@ -69,6 +70,14 @@ public:
         return s.str();
     }
     bool OutputHas(const std::string& part) const { return Output().find(part) != std::string::npos; }
+    // The output's lines so far, the last one only once it is complete.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(Output());
+        for (std::string line; std::getline(in, line);)
+            if (!in.eof()) lines.push_back(line);
+        return lines;
+    }
 
     void Signal(int sig) const { kill(pid, sig); }
 
