@@ -25,7 +25,7 @@ namespace Quildor::Testing {
 class ChildProcess {
 public:
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                const std::map<std::string, std::string>& env, std::string outputFile)
+                 const std::map<std::string, std::string>& env, std::string outputFile)
         : output(std::move(outputFile)) {
         std::vector<std::string> argv{program};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -50,8 +50,7 @@ public:
         e.push_back(nullptr);
         const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, a.data(), e.data());
         posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0)
-            throw std::runtime_error("cannot start " + program + ": " + std::strerror(failed));
+        if (failed != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(failed));
     }
     ~ChildProcess() {
         if (!status) {
