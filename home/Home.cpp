@@ -93,13 +93,10 @@ Home::Home(Element& root, MetaApi& client, IHandler& owner, CardArt stills, ArtK
         hs.BackgroundImage = Image::Of(kit.FadeDown());
         hs.ImageTint = {0.03f, 0.02f, 0.04f, 0.85f};
     }
-    // The name takes the header's free width and is cut at its edge: the client's error text,
-    // shown here without a profile, is far longer than a line.
+    // A long name gives way to the counts and the menu button and is cut at its edge: the
+    // client's error text, shown here without a profile, is far longer than a line.
     auto nameBox = Make<Element>();
-    Style& nb = nameBox->Style();
-    nb.Width = 0;
-    nb.Grow = 1;
-    nb.Overflow = Overflow::Hidden;
+    nameBox->Style().Overflow = Overflow::Hidden;
     nameBox->SetPicking(false);
     name = Ink("…", 40, nameColor, paperHeader);
     name->Name = "name";
@@ -107,6 +104,7 @@ Home::Home(Element& root, MetaApi& client, IHandler& owner, CardArt stills, ArtK
     nameBox->Add(name);
     header->Add(nameBox);
     auto counts = Make<Element>();
+    counts->Style().Shrink = 0;
     counts->Style().Direction = FlexDirection::Row;
     counts->Style().AlignItems = Align::Center;
     trophies = Ink("", 34, trophyColor, paperHeader);
@@ -122,6 +120,7 @@ Home::Home(Element& root, MetaApi& client, IHandler& owner, CardArt stills, ArtK
     ms.Width = 64;
     ms.Height = 64;
     ms.Margin.Left = 22;
+    ms.Shrink = 0;
     ms.BackgroundColor = Color::Clear();
     ms.SetBorderWidth(0);
     for (float top : {16.0f, 29.0f, 42.0f}) {
