@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/sim/SimPositions.h"
 #include "sim/Bot.h"
 #include "sim/BotSettings.h"
 #include "sim/Match.h"
@@ -42,8 +43,7 @@ Match BusyPosition() {
     return busiest;
 }
 
-void Decide(benchmark::State& state, const BotSettings& settings) {
-    const Match m = BusyPosition();
+void Decide(benchmark::State& state, const Match& m, const BotSettings& settings) {
     std::uint32_t seed = 1;
     for (auto _ : state) {
         Bot bot(0, seed++, settings);
@@ -52,11 +52,30 @@ void Decide(benchmark::State& state, const BotSettings& settings) {
     state.counters["entities"] = static_cast<double>(m.Entities.size());
 }
 
+const Match& BenchmarkPosition() {
+    static const Match m = BusyPosition();
+    return m;
+}
+
+// The simulation benchmark's busy board (where a player who fills the board puts the bot) on one
+// of seat 0's thinking ticks, with seat 0 at full energy.
+const Match& CrowdedPosition() {
+    static const Match m = [] {
+        Match c = BenchPositions::Busy().Clone();
+        c.Players[0].Energy = Match::MaxEnergy;
+        return c;
+    }();
+    return m;
+}
+
 void BM_DecideDefault(benchmark::State& state) {
-    Decide(state, BotSettings::Default());
+    Decide(state, BenchmarkPosition(), BotSettings::Default());
 }
 void BM_DecidePracticeTop(benchmark::State& state) {
-    Decide(state, BotSettings::Practice(2));
+    Decide(state, BenchmarkPosition(), BotSettings::Practice(2));
+}
+void BM_DecideDefaultBusy(benchmark::State& state) {
+    Decide(state, CrowdedPosition(), BotSettings::Default());
 }
 
 void BM_BotMatch(benchmark::State& state) {
@@ -76,4 +95,5 @@ void BM_BotMatch(benchmark::State& state) {
 
 BENCHMARK(BM_DecideDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecidePracticeTop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecideDefaultBusy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BotMatch)->Arg(1)->Arg(7)->Arg(20261122)->Unit(benchmark::kMillisecond);

@@ -1,47 +1,19 @@
-// Stepping speed of the simulation on a busy mid-match position, and the cost of the copy and
-// hash that the practice bot and the lockstep client take.
-#include <array>
+// Stepping speed of the simulation on a busy mid-match position and on crowds of growing size,
+// and the cost of the copy and hash that the practice bot and the lockstep client take.
+#include <cstddef>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "sim/Cards.h"
+#include "benchmarks/sim/SimPositions.h"
 #include "sim/Match.h"
 
 namespace {
 
 using namespace Quildor::Sim;
 
-const std::vector<int> Deck0 = {0, 1, 3, 4, 17, 6, 20, 2};
-const std::vector<int> Deck1 = {5, 3, 2, 11, 9, 18, 20, 21};
-
-// Both seats pour cards into both lanes with energy to spare until the armies have met: a
-// position with dozens of units, buildings, projectiles and fights under way.
-const Match& BusyPosition() {
-    static const Match busy = [] {
-        Match m(12345, Deck0, Deck1);
-        while (m.Tick < 420) {
-            std::vector<PlayInput> plays;
-            for (int seat = 0; seat < 2; ++seat) {
-                m.Players[static_cast<std::size_t>(seat)].Energy = Match::MaxEnergy;
-                if (m.Tick % 15 != seat) continue;
-                const int card = m.Players[static_cast<std::size_t>(seat)].Hand[0];
-                const int lane = (m.Tick / 15) % 2;
-                int cx = lane == 0 ? 3 : 14;
-                int cy = seat == 0 ? 12 : 19;
-                if (Cards::Get(card).Kind == CardKind::Spell) cy = seat == 0 ? 19 : 12;
-                const PlayInput play(seat, card, cx, cy);
-                if (!m.CheckPlay(play)) plays.push_back(play);
-            }
-            m.Step(plays);
-        }
-        return m;
-    }();
-    return busy;
-}
-
 void StepBusyMatch(benchmark::State& state) {
-    const Match& base = BusyPosition();
+    const Match& base = BenchPositions::Busy();
     constexpr int Ticks = 20;
     for (auto _ : state) {
         state.PauseTiming();
@@ -56,9 +28,29 @@ void StepBusyMatch(benchmark::State& state) {
 }
 BENCHMARK(StepBusyMatch);
 
+// The cost of one tick on a board of state.range(0) entities: ten ticks from the same crowd each
+// iteration (a few die on the way, so the count is the one the ten ticks start from).
+void StepCrowd(benchmark::State& state) {
+    const Match base = BenchPositions::Crowd(static_cast<std::size_t>(state.range(0)));
+    constexpr int Ticks = 10;
+    std::size_t after = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Match m = base.Clone();
+        state.ResumeTiming();
+        for (int i = 0; i < Ticks; ++i) benchmark::DoNotOptimize(m.Step().size());
+        after = m.Entities.size();
+    }
+    state.counters["entities"] = static_cast<double>(base.Entities.size());
+    state.counters["after"] = static_cast<double>(after);
+    state.counters["s/tick"] = benchmark::Counter(static_cast<double>(state.iterations()) * Ticks,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StepCrowd)->Arg(16)->Arg(50)->Arg(150)->Arg(650);
+
 // What one bot decision does about 20 times: copy the match and look ahead 60 ticks.
 void CloneAndLookAhead(benchmark::State& state) {
-    const Match& base = BusyPosition();
+    const Match& base = BenchPositions::Busy();
     for (auto _ : state) {
         Match m = base.Clone();
         for (int i = 0; i < 60; ++i) m.Step();
@@ -70,7 +62,7 @@ void CloneAndLookAhead(benchmark::State& state) {
 BENCHMARK(CloneAndLookAhead);
 
 void CloneAndHash(benchmark::State& state) {
-    const Match& base = BusyPosition();
+    const Match& base = BenchPositions::Busy();
     for (auto _ : state) {
         Match m = base.Clone();
         benchmark::DoNotOptimize(m.Hash());
@@ -80,7 +72,7 @@ void CloneAndHash(benchmark::State& state) {
 BENCHMARK(CloneAndHash);
 
 void HashOnly(benchmark::State& state) {
-    const Match& base = BusyPosition();
+    const Match& base = BenchPositions::Busy();
     for (auto _ : state) benchmark::DoNotOptimize(base.Hash());
 }
 BENCHMARK(HashOnly);
