@@ -48,7 +48,12 @@ struct IntMath {
     // (dx, dy) rescaled to `length`. The divisor is the truncated length of the input, so a very
     // short vector can come out longer than asked; the zero vector stays zero.
     static constexpr void Scale(int dx, int dy, int length, int& ox, int& oy) {
-        const std::int64_t d = Sqrt(std::int64_t{dx} * dx + std::int64_t{dy} * dy);
+        ScaleByRoot(dx, dy, Sqrt(std::int64_t{dx} * dx + std::int64_t{dy} * dy), length, ox, oy);
+    }
+
+    // Scale for a caller that already holds d = Sqrt(dx * dx + dy * dy) (or Sqrt of the same
+    // vector negated), so that no root is taken twice for one vector.
+    static constexpr void ScaleByRoot(int dx, int dy, std::int64_t d, int length, int& ox, int& oy) {
         if (d > 0) {
             ox = static_cast<int>(std::int64_t{dx} * length / d);
             oy = static_cast<int>(std::int64_t{dy} * length / d);

@@ -1,5 +1,6 @@
 #include "sim/Match.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -190,6 +191,16 @@ std::uint64_t Match::Hash() const {
 
 const Entity* Match::Get(int id) const {
     if (id <= 0) return nullptr;
+    if (lookup.IdsAscending) {
+        // Ids rise by at least one from 1 or more, so id can only stand among the first id
+        // entities: a few steps for the towers, which are the commonest targets.
+        const auto end =
+            Entities.begin() +
+            static_cast<std::ptrdiff_t>(std::min<std::size_t>(Entities.size(), static_cast<std::size_t>(id)));
+        const auto it =
+            std::lower_bound(Entities.begin(), end, id, [](const Entity& e, int v) { return e.Id < v; });
+        return it != end && it->Id == id ? &*it : nullptr;
+    }
     for (const Entity& e : Entities)
         if (e.Id == id) return &e;
     return nullptr;

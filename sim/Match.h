@@ -17,6 +17,7 @@
 #include "sim/Projectile.h"
 #include "sim/Rng.h"
 #include "sim/SimEvent.h"
+#include "sim/StepLookup.h"
 #include "sim/Targets.h"
 #include "sim/TimePhase.h"
 
@@ -108,6 +109,7 @@ private:
     std::vector<SimEvent> events;
     // Scratch room of the collision pass, kept from step to step so that stepping does not allocate.
     std::vector<CollisionBody> bodies;
+    StepLookup lookup;
 
     // The tick loop's helpers work on the match's private state.
     friend struct MatchRules;

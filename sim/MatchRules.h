@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "sim/CardDef.h"
 #include "sim/Effects.h"
@@ -22,6 +23,12 @@ namespace Quildor::Sim {
 // (UpdateEntity, UpdateBuilding, OnDeath) take an index and read the entity again after spawning;
 // everything else takes references, which stay valid because nothing they call spawns.
 struct MatchRules {
+    // The step's lookups (StepLookup): built when a step starts, extended by Spawn, dropped
+    // before the dead are removed and when the step ends.
+    static void BeginLookup(Match& m);
+    static void Enlist(Match& m, std::size_t index);
+    static void EndLookup(Match& m);
+
     // Tick loop.
     static bool TryPlay(Match& m, const PlayInput& input);
     static void RegenerateEnergy(Match& m);
@@ -83,6 +90,9 @@ struct MatchRules {
     static void Move(Match& m, Entity& e, const Entity& t);
     static bool Waypoint(const Entity& e, const Entity& t, int& wx, int& wy);
     static bool SteerAround(const Match& m, const Entity& e, const Entity& target, int& wx, int& wy);
+    // The same for a caller that holds len = Sqrt(DistSq(e, (wx, wy))) already.
+    static bool SteerAround(const Match& m, const Entity& e, const Entity& target, int& wx, int& wy,
+                            std::int64_t len);
     static bool Wet(int y, int r) { return y + r > 15000 && y - r < 17000; }
     static void StartCanalJump(Match& m, Entity& e, int mx, int my);
     static void BeginJump(Match& m, Entity& e, int toX, int toY, int ticks, bool pounce);

@@ -10,9 +10,26 @@
 
 namespace Quildor::Sim {
 
+namespace {
+
+// Holds the step's lookups for the length of one step, whichever way it leaves.
+class StepScope {
+public:
+    explicit StepScope(Match& m) : m(m) { MatchRules::BeginLookup(m); }
+    ~StepScope() { MatchRules::EndLookup(m); }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+
+private:
+    Match& m;
+};
+
+} // namespace
+
 const std::vector<SimEvent>& Match::Step(std::span<const PlayInput> inputs) {
     events.clear();
     if (Ended) return events;
+    const StepScope scope(*this);
     for (const PlayInput& input : inputs) MatchRules::TryPlay(*this, input);
     MatchRules::RegenerateEnergy(*this);
     MatchRules::UpdateSpells(*this);
@@ -98,6 +115,37 @@ bool MatchRules::TryPlay(Match& m, const PlayInput& input) {
     else
         SpawnGroup(m, input.Card, input.Player, x, y, Cards::DeployTicks);
     return true;
+}
+
+void MatchRules::BeginLookup(Match& m) {
+    StepLookup& l = m.lookup;
+    l.IdsAscending =
+        (m.Entities.empty() || m.Entities.front().Id >= 1) &&
+        std::adjacent_find(m.Entities.begin(), m.Entities.end(),
+                           [](const Entity& a, const Entity& b) { return a.Id >= b.Id; }) == m.Entities.end();
+    l.Buildings.clear();
+    l.ByOwner[0].clear();
+    l.ByOwner[1].clear();
+    l.Lists = true;
+    for (std::size_t i = 0; i < m.Entities.size(); ++i) Enlist(m, i);
+}
+
+void MatchRules::Enlist(Match& m, std::size_t index) {
+    StepLookup& l = m.lookup;
+    const Entity& e = m.Entities[index];
+    if (e.Owner != 0 && e.Owner != 1) {
+        // Not a seat of the rules: only a scan of the list treats it as the rules say.
+        l.Lists = false;
+        return;
+    }
+    const int i = static_cast<int>(index);
+    if (e.IsBuilding()) l.Buildings.push_back(i);
+    l.ByOwner[static_cast<std::size_t>(e.Owner)].push_back(i);
+}
+
+void MatchRules::EndLookup(Match& m) {
+    m.lookup.IdsAscending = false;
+    m.lookup.Lists = false;
 }
 
 int MatchRules::EnergyRate(const Match& m) {

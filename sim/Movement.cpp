@@ -42,14 +42,19 @@ void MatchRules::Move(Match& m, Entity& e, const Entity& t) {
     int wx = 0;
     int wy = 0;
     bool direct = Waypoint(e, t, wx, wy);
-    if (e.Layer() == Layer::Ground && SteerAround(m, e, t, wx, wy)) direct = false;
-    const int dist = IntMath::Dist(e.X, e.Y, wx, wy);
+    // One root for the path to the waypoint serves the steering, the distance and the step, and
+    // one more only when steering moved the waypoint.
+    std::int64_t dist = IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, wx, wy));
+    if (e.Layer() == Layer::Ground && SteerAround(m, e, t, wx, wy, dist)) {
+        direct = false;
+        dist = IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, wx, wy));
+    }
     const int stop = direct ? s.Range + s.Radius + RadiusOf(t) - 20 : 0;
-    const int remaining = dist - stop;
+    const int remaining = static_cast<int>(dist) - stop;
     if (remaining <= 0) return;
     int mx = 0;
     int my = 0;
-    IntMath::Scale(wx - e.X, wy - e.Y, std::min(remaining, step), mx, my);
+    IntMath::ScaleByRoot(wx - e.X, wy - e.Y, dist, std::min(remaining, step), mx, my);
     const int r = s.Radius;
     if (s.JumpsCanal && e.Layer() == Layer::Ground && my != 0 && !Wet(e.Y, r) && Wet(e.Y + my, r)) {
         StartCanalJump(m, e, mx, my);
@@ -96,34 +101,51 @@ bool MatchRules::Waypoint(const Entity& e, const Entity& t, int& wx, int& wy) {
 }
 
 bool MatchRules::SteerAround(const Match& m, const Entity& e, const Entity& target, int& wx, int& wy) {
+    return SteerAround(m, e, target, wx, wy, IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, wx, wy)));
+}
+
+bool MatchRules::SteerAround(const Match& m, const Entity& e, const Entity& target, int& wx, int& wy,
+                             std::int64_t len) {
+    if (len == 0) return false;
     const std::int64_t vx = std::int64_t{wx} - e.X;
     const std::int64_t vy = std::int64_t{wy} - e.Y;
-    const std::int64_t len = IntMath::Sqrt(vx * vx + vy * vy);
-    if (len == 0) return false;
-    // The nearest building or tower (of either seat) that the path ahead runs into.
+    // The nearest building or tower (of either seat) that the path ahead runs into. The limits
+    // on along = dot / len and side = |cross| / len (both truncated) are tested as products, so
+    // that only a body that is in the way pays for a division:
+    //   along < 0      exactly when dot <= -len,
+    //   along > limit  exactly when dot >= (limit + 1) * len (limit >= 0),
+    //   side < h       exactly when |cross| < h * len.
     const Entity* obstacle = nullptr;
     std::int64_t nearest = 0;
-    for (const Entity& o : m.Entities) {
-        if (!o.IsBuilding() || o.Hp <= 0 || o.Id == target.Id) continue;
+    const std::int64_t er = RadiusOf(e);
+    const auto consider = [&](const Entity& o) {
+        if (!o.IsBuilding() || o.Hp <= 0 || o.Id == target.Id) return;
         const std::int64_t fx = std::int64_t{o.X} - e.X;
         const std::int64_t fy = std::int64_t{o.Y} - e.Y;
-        const std::int64_t along = (vx * fx + vy * fy) / len;
-        if (along < 0) continue;
-        const std::int64_t h = std::int64_t{RadiusOf(o)} + RadiusOf(e);
-        if (along > len + h || along > h + SteerLookahead) continue;
+        const std::int64_t dot = vx * fx + vy * fy;
+        if (dot <= -len) return;
+        const std::int64_t h = RadiusOf(o) + er;
+        const std::int64_t limit = std::min(len + h, h + SteerLookahead);
+        if (dot >= (limit + 1) * len) return;
         const std::int64_t cross = vy * fx - vx * fy;
-        const std::int64_t side = (cross < 0 ? -cross : cross) / len;
-        if (side >= h) continue;
+        if ((cross < 0 ? -cross : cross) >= h * len) return;
+        const std::int64_t along = dot / len;
         if (obstacle == nullptr || along < nearest) {
             obstacle = &o;
             nearest = along;
         }
+    };
+    if (m.lookup.Lists) {
+        for (const int i : m.lookup.Buildings) consider(m.Entities[static_cast<std::size_t>(i)]);
+    } else {
+        for (const Entity& o : m.Entities) consider(o);
     }
     if (obstacle == nullptr) return false;
     int px = 0;
     int py = 0;
-    IntMath::Scale(static_cast<int>(-vy), static_cast<int>(vx), RadiusOf(*obstacle) + RadiusOf(e) + 200, px,
-                   py);
+    // The left normal has the path's length, so its root is the one already taken.
+    IntMath::ScaleByRoot(static_cast<int>(-vy), static_cast<int>(vx), len,
+                         RadiusOf(*obstacle) + RadiusOf(e) + 200, px, py);
     const int p1x = obstacle->X + px;
     const int p1y = obstacle->Y + py;
     const int p2x = obstacle->X - px;
@@ -176,6 +198,51 @@ void MatchRules::AdvanceJump(Match& m, Entity& e) {
     e.AttackClock = s.Hit * 100;
 }
 
+namespace {
+
+// Pushes apart a pair of bodies that meet (CollisionBody::Meets) and are closer than their radii
+// on both axes, when they overlap.
+void Collide(Match& m, CollisionBody& a, CollisionBody& b) {
+    const int dx = b.X - a.X;
+    const int dy = b.Y - a.Y;
+    const int sum = a.Radius + b.Radius;
+    const std::int64_t d2 = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+    if (d2 >= std::int64_t{sum} * sum) return;
+    const std::int64_t root = IntMath::Sqrt(d2);
+    const int overlap = static_cast<int>(sum - root);
+    // Coinciding centres part along x; the root of (1, 0) is 1.
+    const int dirX = d2 == 0 ? 1 : dx;
+    const int dirY = d2 == 0 ? 0 : dy;
+    const std::int64_t dirLength = d2 == 0 ? 1 : root;
+    // Two units share the overlap by mass; against a building or tower the unit takes it all.
+    int shareA = 0;
+    if (a.Unit && b.Unit)
+        shareA = overlap * b.Mass / (a.Mass + b.Mass);
+    else if (a.Unit)
+        shareA = overlap;
+    const int shareB = overlap - shareA;
+    int ox = 0;
+    int oy = 0;
+    if (shareA > 0) {
+        IntMath::ScaleByRoot(-dirX, -dirY, dirLength, shareA, ox, oy);
+        a.X += ox;
+        a.Y += oy;
+        Entity& e = m.Entities[static_cast<std::size_t>(a.Index)];
+        e.X = a.X;
+        e.Y = a.Y;
+    }
+    if (shareB > 0) {
+        IntMath::ScaleByRoot(dirX, dirY, dirLength, shareB, ox, oy);
+        b.X += ox;
+        b.Y += oy;
+        Entity& e = m.Entities[static_cast<std::size_t>(b.Index)];
+        e.X = b.X;
+        e.Y = b.Y;
+    }
+}
+
+} // namespace
+
 void MatchRules::ResolveCollisions(Match& m) {
     // Only living bodies that are not jumping collide, and neither changes during the pass, so
     // they are gathered once; positions are written back as each pair moves them.
@@ -186,49 +253,22 @@ void MatchRules::ResolveCollisions(Match& m) {
         const Entity& e = m.Entities[i];
         if (e.Hp <= 0 || e.Jumping()) continue;
         const int mass = e.Stats->Mass < 2 ? 1 : e.Stats->Mass;
-        bodies.push_back(
-            {static_cast<int>(i), e.X, e.Y, RadiusOf(e), mass, e.Kind == EntityKind::Unit, e.Layer()});
+        bodies.push_back(CollisionBody::Of(static_cast<int>(i), e.X, e.Y, RadiusOf(e), mass,
+                                           e.Kind == EntityKind::Unit, e.Layer()));
     }
     const std::size_t n = bodies.size();
     for (std::size_t i = 0; i < n; ++i) {
         CollisionBody& a = bodies[i];
         for (std::size_t j = i + 1; j < n; ++j) {
             CollisionBody& b = bodies[j];
-            if ((!a.Unit && !b.Unit) || a.Layer != b.Layer) continue;
-            const int dx = b.X - a.X;
-            const int dy = b.Y - a.Y;
+            // Almost every pair fails here, before any product: |d| < sum exactly when
+            // d + sum - 1 lies in 0 .. 2 sum - 2.
             const int sum = a.Radius + b.Radius;
-            if (dx >= sum || -dx >= sum || dy >= sum || -dy >= sum) continue; // too far on one axis alone
-            const std::int64_t d2 = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
-            if (d2 >= std::int64_t{sum} * sum) continue;
-            const int overlap = static_cast<int>(sum - IntMath::Sqrt(d2));
-            const int dirX = d2 == 0 ? 1 : dx;
-            const int dirY = d2 == 0 ? 0 : dy;
-            // Two units share the overlap by mass; against a building or tower the unit takes it all.
-            int shareA = 0;
-            if (a.Unit && b.Unit)
-                shareA = overlap * b.Mass / (a.Mass + b.Mass);
-            else if (a.Unit)
-                shareA = overlap;
-            const int shareB = overlap - shareA;
-            int ox = 0;
-            int oy = 0;
-            if (shareA > 0) {
-                IntMath::Scale(-dirX, -dirY, shareA, ox, oy);
-                a.X += ox;
-                a.Y += oy;
-                Entity& e = m.Entities[static_cast<std::size_t>(a.Index)];
-                e.X = a.X;
-                e.Y = a.Y;
-            }
-            if (shareB > 0) {
-                IntMath::Scale(dirX, dirY, shareB, ox, oy);
-                b.X += ox;
-                b.Y += oy;
-                Entity& e = m.Entities[static_cast<std::size_t>(b.Index)];
-                e.X = b.X;
-                e.Y = b.Y;
-            }
+            const auto span = static_cast<unsigned>(2 * sum - 1);
+            if ((a.Meets & b.Group) == 0 || sum <= 0 || static_cast<unsigned>(b.X - a.X + sum - 1) >= span ||
+                static_cast<unsigned>(b.Y - a.Y + sum - 1) >= span)
+                continue;
+            Collide(m, a, b);
         }
     }
     for (Entity& e : m.Entities) {

@@ -17,7 +17,7 @@ void MatchRules::UpdateProjectiles(Match& m) {
         if (p.Speed < d) {
             int mx = 0;
             int my = 0;
-            IntMath::Scale(p.TargetX - p.X, p.TargetY - p.Y, p.Speed, mx, my);
+            IntMath::ScaleByRoot(p.TargetX - p.X, p.TargetY - p.Y, d, p.Speed, mx, my);
             p.X += mx;
             p.Y += my;
             ++index;

@@ -45,18 +45,25 @@ Entity* MatchRules::FindTarget(Match& m, const Entity& e) {
     Entity* best = nullptr;
     std::int64_t bestGap = 0;
     const std::int64_t sight = e.Stats->Sight;
-    for (Entity& p : m.Entities) {
-        if (p.Hp <= 0 || p.Owner == e.Owner) continue;
+    const auto consider = [&](Entity& p) {
+        if (p.Hp <= 0 || p.Owner == e.Owner) return;
         const std::int64_t r = p.Stats->Radius;
         const std::int64_t d2 = IntMath::DistSq(e.X, e.Y, p.X, p.Y);
         const std::int64_t bound = (best == nullptr ? sight + 1 : bestGap) + r; // gap must be below this - r
-        if (bound <= 0 || d2 >= bound * bound || !CanTarget(e, &p)) continue;
+        if (bound <= 0 || d2 >= bound * bound || !CanTarget(e, &p)) return;
         const std::int64_t gap = IntMath::Sqrt(d2) - r;
-        if (gap > sight) continue;
+        if (gap > sight) return;
         if (best == nullptr || gap < bestGap) {
             best = &p;
             bestGap = gap;
         }
+    };
+    if (m.lookup.Lists && (e.Owner == 0 || e.Owner == 1)) {
+        // The other seat's entities, in list order.
+        for (const int i : m.lookup.ByOwner[static_cast<std::size_t>(1 - e.Owner)])
+            consider(m.Entities[static_cast<std::size_t>(i)]);
+    } else {
+        for (Entity& p : m.Entities) consider(p);
     }
     return best;
 }
@@ -75,11 +82,13 @@ bool MatchRules::TryPounce(Match& m, Entity& e, const Entity& t) {
     const bool low = e.Y < 15000;
     if (!low && e.Y <= 17000) return false; // not on a bank
     if (low ? !(t.Y < 15000) : !(t.Y > 17000)) return false;
-    const std::int64_t gap = IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, t.X, t.Y)) - s.Radius - t.Stats->Radius;
+    const std::int64_t dist = IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, t.X, t.Y));
+    const std::int64_t gap = dist - s.Radius - t.Stats->Radius;
     if (gap <= s.Range || gap > s.PounceRange) return false;
     int ox = 0;
     int oy = 0;
-    IntMath::Scale(e.X - t.X, e.Y - t.Y, s.Radius + t.Stats->Radius + s.Range / 2, ox, oy);
+    // The reversed vector has the same root.
+    IntMath::ScaleByRoot(e.X - t.X, e.Y - t.Y, dist, s.Radius + t.Stats->Radius + s.Range / 2, ox, oy);
     e.PounceReady = false;
     BeginJump(m, e, t.X + ox, t.Y + oy, Match::PounceTicks, true);
     return true;

@@ -132,7 +132,11 @@ Entity& MatchRules::Spawn(Match& m, int card, int owner, int x, int y, int deplo
     e.LifeTicks = e.Stats->Lifetime;
     e.SpawnTimer = e.Stats->SpawnEvery;
     e.Lane = Arena::LaneOf(e.X);
+    StepLookup& l = m.lookup;
+    if (l.IdsAscending && (e.Id < 1 || (!m.Entities.empty() && m.Entities.back().Id >= e.Id)))
+        l.IdsAscending = false;
     m.Entities.push_back(e);
+    if (l.Lists) Enlist(m, m.Entities.size() - 1);
     Emit(m, EventKind::Spawned, e.Id, card);
     return m.Entities.back();
 }
@@ -150,6 +154,7 @@ void MatchRules::ProcessDeaths(Match& m) {
             again = true;
         }
     }
+    m.lookup.Lists = false; // the indices shift
     std::erase_if(m.Entities, [](const Entity& e) { return e.Dead; });
 }
 

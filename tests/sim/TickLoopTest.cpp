@@ -1,3 +1,4 @@
+#include <array>
 #include <climits>
 #include <optional>
 #include <ostream>
@@ -355,6 +356,69 @@ TEST(TickLoopStep, EntityKilledEarlierInTheLoopIsSkipped) {
         EXPECT_EQ(damaged[0].A, ids[first]);
         EXPECT_NE(m.Get(ids[first]), nullptr);
         EXPECT_EQ(m.Get(ids[1 - first]), nullptr);
+    }
+}
+
+TEST(TickLoopStep, EntitiesSpawnedInTheLoopAreSeenLaterInIt) {
+    // A yatai spawns its pair of bake-zori in front of it during its update. A kappa updated after
+    // it in the same loop already sees them (the nearer, first-listed one becomes its target); one
+    // updated before it sees only the yatai.
+    for (const bool kappaFirst : {true, false}) {
+        Match m = EmptyBoard();
+        int kappaId = 0;
+        if (kappaFirst) kappaId = Place(m, "kappa", 0, 9000, 18000).Id;
+        Entity& yatai = Place(m, "yatai", 1, 9000, 22000);
+        const int yataiId = yatai.Id;
+        yatai.SpawnTimer = 1;
+        if (!kappaFirst) kappaId = Place(m, "kappa", 0, 9000, 18000).Id;
+        m.Step();
+        const auto spawned = EventsOf(m, EventKind::Spawned);
+        ASSERT_EQ(spawned.size(), 2u) << "kappa first " << kappaFirst;
+        EXPECT_EQ(ById(m, kappaId).TargetId, kappaFirst ? yataiId : spawned[0].A)
+            << "kappa first " << kappaFirst;
+    }
+}
+
+TEST(TickLoopStep, HandEditedListsAreReadAsTheyStand) {
+    // A kamaitachi in mid-attack on an enemy in reach keeps swinging (its clock runs on, no new
+    // swing starts) as long as the first entity with its target's id is that enemy, whatever
+    // order the ids of a hand-edited list stand in. The list: an optional far decoy enemy, the
+    // target, the attacker, then three idle allies far away.
+    struct Case {
+        const char* name;
+        int decoyId; // 0 for none
+        int targetId, attackerId;
+        std::array<int, 3> allyIds;
+        bool keepsSwinging;
+    };
+    const Case cases[] = {
+        {"ascending", 0, 8, 9, {10, 11, 12}, true},
+        {"descending", 0, 12, 11, {10, 9, 8}, true},
+        {"target_id_below_one", 0, -4, 9, {10, 11, 12}, false}, // no entity is found by an id below 1
+        {"far_decoy_holds_the_id_first", 30, 30, 31, {32, 33, 34}, false},
+        {"far_decoy_with_a_lower_id", 20, 30, 31, {32, 33, 34}, true},
+    };
+    for (const Case& c : cases) {
+        Match m = EmptyBoard();
+        if (c.decoyId != 0) Place(m, "nurikabe", 1, 2000, 30000).Id = c.decoyId;
+        Entity& target = Place(m, "nurikabe", 1, 9000, 10700);
+        target.Id = c.targetId;
+        target.StunTicks = 100;
+        Entity& attacker = Place(m, "kamaitachi", 0, 9000, 10000);
+        attacker.Id = c.attackerId;
+        attacker.TargetId = c.targetId;
+        attacker.Attacking = true;
+        attacker.AttackClock = 0;
+        const std::size_t attackerAt = m.Entities.size() - 1;
+        for (std::size_t i = 0; i < c.allyIds.size(); ++i) {
+            Entity& ally = Place(m, "nurikabe", 0, 2000 + 3000 * static_cast<int>(i), 2000);
+            ally.Id = c.allyIds[i];
+            ally.StunTicks = 100;
+        }
+        m.Step();
+        EXPECT_EQ(EventsOf(m, EventKind::AttackStarted).empty(), c.keepsSwinging) << c.name;
+        // A new swing starts 2 ticks before the hit mark and advances at once.
+        EXPECT_EQ(m.Entities[attackerAt].AttackClock, c.keepsSwinging ? 100 : 300) << c.name;
     }
 }
 
