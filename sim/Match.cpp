@@ -193,13 +193,18 @@ const Entity* Match::Get(int id) const {
     if (id <= 0) return nullptr;
     if (lookup.IdsAscending) {
         // Ids rise by at least one from 1 or more, so id can only stand among the first id
-        // entities: a few steps for the towers, which are the commonest targets.
-        const auto end =
-            Entities.begin() +
-            static_cast<std::ptrdiff_t>(std::min<std::size_t>(Entities.size(), static_cast<std::size_t>(id)));
-        const auto it =
-            std::lower_bound(Entities.begin(), end, id, [](const Entity& e, int v) { return e.Id < v; });
-        return it != end && it->Id == id ? &*it : nullptr;
+        // entities. The towers, the commonest targets, come first: a short walk finds them, and
+        // halving finds the rest.
+        const std::size_t end = std::min(Entities.size(), static_cast<std::size_t>(id));
+        const std::size_t walk = std::min<std::size_t>(end, 8);
+        for (std::size_t i = 0; i < walk; ++i) {
+            const Entity& e = Entities[i];
+            if (e.Id >= id) return e.Id == id ? &e : nullptr;
+        }
+        const auto last = Entities.begin() + static_cast<std::ptrdiff_t>(end);
+        const auto it = std::lower_bound(Entities.begin() + static_cast<std::ptrdiff_t>(walk), last, id,
+                                         [](const Entity& e, int v) { return e.Id < v; });
+        return it != last && it->Id == id ? &*it : nullptr;
     }
     for (const Entity& e : Entities)
         if (e.Id == id) return &e;

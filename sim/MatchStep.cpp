@@ -119,22 +119,33 @@ bool MatchRules::TryPlay(Match& m, const PlayInput& input) {
 
 void MatchRules::BeginLookup(Match& m) {
     StepLookup& l = m.lookup;
-    l.IdsAscending =
-        (m.Entities.empty() || m.Entities.front().Id >= 1) &&
-        std::adjacent_find(m.Entities.begin(), m.Entities.end(),
-                           [](const Entity& a, const Entity& b) { return a.Id >= b.Id; }) == m.Entities.end();
     l.Buildings.clear();
     l.ByOwner[0].clear();
     l.ByOwner[1].clear();
-    l.Lists = true;
-    for (std::size_t i = 0; i < m.Entities.size(); ++i) Enlist(m, i);
+    bool ascending = true;
+    bool seats = true;
+    int last = 0;
+    const std::size_t n = m.Entities.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entity& e = m.Entities[i];
+        ascending = ascending && e.Id > last;
+        last = e.Id;
+        if (e.Owner != 0 && e.Owner != 1) {
+            seats = false;
+            continue;
+        }
+        if (e.IsBuilding()) l.Buildings.push_back(static_cast<int>(i));
+        l.ByOwner[static_cast<std::size_t>(e.Owner)].push_back(static_cast<int>(i));
+    }
+    l.IdsAscending = ascending;
+    // An entity of no seat is one only a scan of the list treats as the rules say.
+    l.Lists = seats;
 }
 
 void MatchRules::Enlist(Match& m, std::size_t index) {
     StepLookup& l = m.lookup;
     const Entity& e = m.Entities[index];
     if (e.Owner != 0 && e.Owner != 1) {
-        // Not a seat of the rules: only a scan of the list treats it as the rules say.
         l.Lists = false;
         return;
     }

@@ -17,43 +17,16 @@ namespace {
 
 using namespace Quildor::Sim;
 
-constexpr std::array<std::string_view, 8> Ids0{"oni",        "kappa",  "yosuzume", "bakeneko",
-                                               "kasa-obake", "tsutsu", "hanabi",   "hitodama"};
-constexpr std::array<std::string_view, 8> Ids1{"nurikabe",  "kitsune",     "chochin-obake", "kamaitachi",
-                                               "yuki-onna", "taiko-tower", "kaze",          "uchiage"};
-
-// The most crowded position on one of seat 0's thinking ticks in the regular time of a
-// bot-against-bot match, with seat 0 given full energy so that every hand card has candidates.
-Match BusyPosition() {
-    const std::vector<int> deck0 = MatchRunner::Deck(Ids0);
-    const std::vector<int> deck1 = MatchRunner::Deck(Ids1);
-    Match m(1, deck0, deck1);
-    Bot bots[2] = {Bot(0, 1), Bot(1, 1)};
-    Match busiest = m.Clone();
-    std::vector<PlayInput> plays;
-    while (!m.Ended && m.Tick < Match::RegularTicks) {
-        if (m.Tick % 10 == 0 && m.Entities.size() > busiest.Entities.size()) busiest = m.Clone();
-        plays.clear();
-        for (Bot& bot : bots) {
-            if (auto play = bot.Decide(m); play && !m.CheckPlay(*play)) plays.push_back(*play);
-        }
-        m.Step(plays);
-    }
-    busiest.Players[0].Energy = Match::MaxEnergy;
-    return busiest;
-}
-
+// One bot thinks again and again, as it does through a match (its generator runs on, so its
+// candidate cells and its pick vary from decision to decision).
 void Decide(benchmark::State& state, const Match& m, const BotSettings& settings) {
-    std::uint32_t seed = 1;
-    for (auto _ : state) {
-        Bot bot(0, seed++, settings);
-        benchmark::DoNotOptimize(bot.Decide(m));
-    }
+    Bot bot(0, 1, settings);
+    for (auto _ : state) benchmark::DoNotOptimize(bot.Decide(m));
     state.counters["entities"] = static_cast<double>(m.Entities.size());
 }
 
 const Match& BenchmarkPosition() {
-    static const Match m = BusyPosition();
+    static const Match m = BenchPositions::BotMatchBusiest();
     return m;
 }
 
@@ -79,8 +52,8 @@ void BM_DecideDefaultBusy(benchmark::State& state) {
 }
 
 void BM_BotMatch(benchmark::State& state) {
-    const std::vector<int> deck0 = MatchRunner::Deck(Ids0);
-    const std::vector<int> deck1 = MatchRunner::Deck(Ids1);
+    const std::vector<int> deck0 = MatchRunner::Deck(BenchPositions::BotIds0);
+    const std::vector<int> deck1 = MatchRunner::Deck(BenchPositions::BotIds1);
     const auto seed = static_cast<std::uint32_t>(state.range(0));
     int ticks = 0;
     for (auto _ : state) {

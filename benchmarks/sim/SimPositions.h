@@ -1,12 +1,16 @@
 #pragma once
 
-// Positions the simulation and bot benchmarks step from: the busy mid-match position, and crowds
-// of a chosen size for the cost of a tick as the board fills.
+// Positions the simulation and bot benchmarks step from: the busy mid-match position, crowds of a
+// chosen size for the cost of a tick as the board fills, and the busiest moment of a bot match.
+#include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
+#include "sim/Bot.h"
 #include "sim/Cards.h"
 #include "sim/Match.h"
+#include "sim/MatchRunner.h"
 #include "sim/Rng.h"
 
 namespace Quildor::Sim::BenchPositions {
@@ -69,6 +73,32 @@ inline Match Crowd(std::size_t count) {
     }
     topUp();
     return m;
+}
+
+constexpr std::array<std::string_view, 8> BotIds0{"oni",        "kappa",  "yosuzume", "bakeneko",
+                                                  "kasa-obake", "tsutsu", "hanabi",   "hitodama"};
+constexpr std::array<std::string_view, 8> BotIds1{"nurikabe",  "kitsune",     "chochin-obake", "kamaitachi",
+                                                  "yuki-onna", "taiko-tower", "kaze",          "uchiage"};
+
+// The most crowded position on one of seat 0's thinking ticks in the regular time of a
+// bot-against-bot match, with seat 0 given full energy so that every hand card has candidates.
+inline Match BotMatchBusiest() {
+    const std::vector<int> deck0 = MatchRunner::Deck(BotIds0);
+    const std::vector<int> deck1 = MatchRunner::Deck(BotIds1);
+    Match m(1, deck0, deck1);
+    Bot bots[2] = {Bot(0, 1), Bot(1, 1)};
+    Match busiest = m.Clone();
+    std::vector<PlayInput> plays;
+    while (!m.Ended && m.Tick < Match::RegularTicks) {
+        if (m.Tick % 10 == 0 && m.Entities.size() > busiest.Entities.size()) busiest = m.Clone();
+        plays.clear();
+        for (Bot& bot : bots) {
+            if (auto play = bot.Decide(m); play && !m.CheckPlay(*play)) plays.push_back(*play);
+        }
+        m.Step(plays);
+    }
+    busiest.Players[0].Energy = Match::MaxEnergy;
+    return busiest;
 }
 
 } // namespace Quildor::Sim::BenchPositions
