@@ -107,8 +107,10 @@ private:
 
     std::uint32_t seed = 0;
     std::vector<SimEvent> events;
-    // Scratch room of the collision pass, kept from step to step so that stepping does not allocate.
-    std::vector<CollisionBody> bodies;
+    // Scratch room of the collision pass (its bodies by layer), kept from step to step so that
+    // stepping does not allocate.
+    std::vector<CollisionBody> groundBodies;
+    std::vector<CollisionBody> airBodies;
     StepLookup lookup;
 
     // The tick loop's helpers work on the match's private state.

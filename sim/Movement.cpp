@@ -200,8 +200,8 @@ void MatchRules::AdvanceJump(Match& m, Entity& e) {
 
 namespace {
 
-// Pushes apart a pair of bodies that meet (CollisionBody::Meets) and are closer than their radii
-// on both axes, when they overlap.
+// Pushes apart a pair of bodies on one layer, at least one of them a unit, that are closer than
+// their radii on both axes, when they overlap.
 void Collide(Match& m, CollisionBody& a, CollisionBody& b) {
     const int dx = b.X - a.X;
     const int dy = b.Y - a.Y;
@@ -241,21 +241,9 @@ void Collide(Match& m, CollisionBody& a, CollisionBody& b) {
     }
 }
 
-} // namespace
-
-void MatchRules::ResolveCollisions(Match& m) {
-    // Only living bodies that are not jumping collide, and neither changes during the pass, so
-    // they are gathered once; positions are written back as each pair moves them.
-    std::vector<CollisionBody>& bodies = m.bodies;
-    bodies.clear();
-    bodies.reserve(m.Entities.size()); // once per match (or clone), not once per growth
-    for (std::size_t i = 0; i < m.Entities.size(); ++i) {
-        const Entity& e = m.Entities[i];
-        if (e.Hp <= 0 || e.Jumping()) continue;
-        const int mass = e.Stats->Mass < 2 ? 1 : e.Stats->Mass;
-        bodies.push_back(CollisionBody::Of(static_cast<int>(i), e.X, e.Y, RadiusOf(e), mass,
-                                           e.Kind == EntityKind::Unit, e.Layer()));
-    }
+// Every pair i < j of one layer's bodies in list order, each seen where the pass has moved it so
+// far.
+void CollideAll(Match& m, std::vector<CollisionBody>& bodies) {
     const std::size_t n = bodies.size();
     for (std::size_t i = 0; i < n; ++i) {
         CollisionBody& a = bodies[i];
@@ -265,12 +253,37 @@ void MatchRules::ResolveCollisions(Match& m) {
             // d + sum - 1 lies in 0 .. 2 sum - 2.
             const int sum = a.Radius + b.Radius;
             const auto span = static_cast<unsigned>(2 * sum - 1);
-            if ((a.Meets & b.Group) == 0 || sum <= 0 || static_cast<unsigned>(b.X - a.X + sum - 1) >= span ||
+            if ((!a.Unit && !b.Unit) || sum <= 0 || static_cast<unsigned>(b.X - a.X + sum - 1) >= span ||
                 static_cast<unsigned>(b.Y - a.Y + sum - 1) >= span)
                 continue;
             Collide(m, a, b);
         }
     }
+}
+
+} // namespace
+
+void MatchRules::ResolveCollisions(Match& m) {
+    // Only living bodies that are not jumping collide, and neither changes during the pass, so
+    // they are gathered once; positions are written back as each pair moves them. A pair moves
+    // only its own two bodies and bodies of different layers never meet, so the ground's pairs
+    // and then the air's, each in list order, come out as all pairs in list order would.
+    std::vector<CollisionBody>& ground = m.groundBodies;
+    std::vector<CollisionBody>& air = m.airBodies;
+    ground.clear();
+    air.clear();
+    ground.reserve(m.Entities.size()); // once per match (or clone), not once per growth
+    air.reserve(m.Entities.size());
+    for (std::size_t i = 0; i < m.Entities.size(); ++i) {
+        const Entity& e = m.Entities[i];
+        if (e.Hp <= 0 || e.Jumping()) continue;
+        const int mass = e.Stats->Mass < 2 ? 1 : e.Stats->Mass;
+        const bool unit = e.Kind == EntityKind::Unit;
+        (e.Layer() == Layer::Ground ? ground : air)
+            .push_back({static_cast<int>(i), e.X, e.Y, RadiusOf(e), mass, unit});
+    }
+    CollideAll(m, ground);
+    CollideAll(m, air);
     for (Entity& e : m.Entities) {
         if (e.Kind != EntityKind::Unit || e.Hp <= 0 || e.Jumping()) continue;
         const int r = RadiusOf(e);
