@@ -36,10 +36,12 @@ std::optional<PlayInput> Bot::Decide(const Match& m) {
     if (std::none_of(me.Hand.begin(), me.Hand.end(), [&](int card) { return Affordable(me, card); }))
         return std::nullopt;
 
+    // The threat that both the saving rule and the candidate cells look at, found once.
+    const Entity* threat = MainThreat(m);
     int big = -1;
-    if (Saving(m, me, big)) return std::nullopt;
+    if (Saving(m, me, threat, big)) return std::nullopt;
 
-    std::vector<PlayInput> list = Candidates(m);
+    std::vector<PlayInput> list = Candidates(m, threat);
     if (big >= 0 && std::any_of(list.begin(), list.end(), [&](const PlayInput& p) { return p.Card == big; }))
         std::erase_if(list, [&](const PlayInput& p) { return p.Card != big; });
     if (list.empty()) return std::nullopt;
@@ -91,7 +93,7 @@ std::int64_t Bot::Score(const Match& m, int me) {
     return s;
 }
 
-bool Bot::Saving(const Match& m, const PlayerState& me, int& big) {
+bool Bot::Saving(const Match& m, const PlayerState& me, const Entity* threat, int& big) {
     big = -1;
     if (settings.SaveForBig <= 0) return false;
 
@@ -106,7 +108,7 @@ bool Bot::Saving(const Match& m, const PlayerState& me, int& big) {
     }
     if (big < 0) return false;
 
-    if (MainThreat(m) != nullptr) {
+    if (threat != nullptr) {
         savingSince = -1;
         big = -1;
         return false;
@@ -121,14 +123,20 @@ bool Bot::Saving(const Match& m, const PlayerState& me, int& big) {
     return false;
 }
 
-std::vector<PlayInput> Bot::Candidates(const Match& m) {
-    const Entity* threat = MainThreat(m);
+std::vector<PlayInput> Bot::Candidates(const Match& m, const Entity* threat) {
     const PlayerState& me = m.Players[static_cast<std::size_t>(player)];
     std::vector<PlayInput> list;
+    // Every spell card aims at the same cells: they are worked out for the first one.
+    std::optional<std::vector<Point>> spellCells;
     for (int card : me.Hand) {
         if (!Affordable(me, card)) continue;
-        const std::vector<Point> cells =
-            Cards::Get(card).Kind == CardKind::Spell ? SpellCells(m) : UnitCells(m, card, threat);
+        std::vector<Point> unitCells;
+        if (Cards::Get(card).Kind == CardKind::Spell) {
+            if (!spellCells) spellCells = SpellCells(m);
+        } else {
+            unitCells = UnitCells(m, card, threat);
+        }
+        const std::vector<Point>& cells = Cards::Get(card).Kind == CardKind::Spell ? *spellCells : unitCells;
         int accepted = 0;
         for (const Point& cell : cells) {
             if (accepted >= settings.CellsPerCard) break;
@@ -143,7 +151,11 @@ std::vector<PlayInput> Bot::Candidates(const Match& m) {
 }
 
 std::int64_t Bot::Evaluate(const Match& m, const std::optional<PlayInput>& play) const {
-    Match c = m.Clone();
+    if (lookAhead)
+        m.CloneInto(*lookAhead);
+    else
+        lookAhead.emplace(m.Clone());
+    Match& c = *lookAhead;
     if (play.has_value())
         c.Step(std::span<const PlayInput>(&*play, 1));
     else

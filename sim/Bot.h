@@ -40,8 +40,9 @@ private:
         int Y = 0;
     };
 
-    bool Saving(const Match& m, const PlayerState& me, int& big);
-    std::vector<PlayInput> Candidates(const Match& m);
+    // `threat` is MainThreat(m), found once per decision.
+    bool Saving(const Match& m, const PlayerState& me, const Entity* threat, int& big);
+    std::vector<PlayInput> Candidates(const Match& m, const Entity* threat);
     std::int64_t Evaluate(const Match& m, const std::optional<PlayInput>& play) const;
     const Entity* MainThreat(const Match& m) const;
     std::vector<Point> UnitCells(const Match& m, int card, const Entity* threat);
@@ -54,6 +55,9 @@ private:
     BotSettings settings;
     Rng rng;
     int savingSince = -1; // the tick at which the bot started saving for its big card; -1 when not
+    // The match each look-ahead is copied into and stepped, kept from one to the next so that a
+    // decision allocates nothing once it has grown. Not part of what the bot decides from.
+    mutable std::optional<Match> lookAhead;
 };
 
 } // namespace Quildor::Sim

@@ -102,6 +102,24 @@ Match Match::Clone() const {
     return m;
 }
 
+void Match::CloneInto(Match& into) const {
+    if (&into == this) return;
+    into.seed = seed;
+    into.Tick = Tick;
+    into.Phase = Phase;
+    into.Ended = Ended;
+    into.Winner = Winner;
+    into.EndReason = EndReason;
+    into.NextId = NextId;
+    into.Rng = Rng.Clone();
+    into.Players[0] = Players[0].Clone();
+    into.Players[1] = Players[1].Clone();
+    into.Entities.assign(Entities.begin(), Entities.end());
+    into.Projectiles.assign(Projectiles.begin(), Projectiles.end());
+    into.Spells.assign(Spells.begin(), Spells.end());
+    into.events.clear();
+}
+
 // The field order below is what the match server hashes too: it must not change.
 std::uint64_t Match::Hash() const {
     StateHash h = StateHash::Start();

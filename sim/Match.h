@@ -64,6 +64,9 @@ public:
 
     // An independent deep copy with an empty event list; it hashes equal to this match.
     Match Clone() const;
+    // The same copy made into `into`, whatever match it held, reusing its storage: a look-ahead
+    // that copies and steps again and again allocates nothing once its lists have grown.
+    void CloneInto(Match& into) const;
     // The state hash that the phones and the match server compare.
     std::uint64_t Hash() const;
 

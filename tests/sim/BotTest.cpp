@@ -18,9 +18,11 @@ namespace Quildor::Sim {
 
 // Reaches the bot's private rules so that each can be checked on its own.
 struct BotTestAccess {
-    static std::vector<PlayInput> Candidates(Bot& bot, const Match& m) { return bot.Candidates(m); }
+    static std::vector<PlayInput> Candidates(Bot& bot, const Match& m) {
+        return bot.Candidates(m, bot.MainThreat(m));
+    }
     static bool Saving(Bot& bot, const Match& m, int& big) {
-        return bot.Saving(m, m.Players[static_cast<std::size_t>(bot.Player())], big);
+        return bot.Saving(m, m.Players[static_cast<std::size_t>(bot.Player())], bot.MainThreat(m), big);
     }
     static const Entity* MainThreat(const Bot& bot, const Match& m) { return bot.MainThreat(m); }
     static std::int64_t Evaluate(const Bot& bot, const Match& m, const std::optional<PlayInput>& play) {

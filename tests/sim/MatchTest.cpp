@@ -408,6 +408,42 @@ TEST(MatchClone, OfAMatchInPlayStepsApartAndAlike) {
     }
 }
 
+TEST(MatchClone, IntoAnotherMatchOverwritesAllOfIt) {
+    // Whatever the target held (a fresh match of another seed, one far into play with more
+    // entities, projectiles and events, or the source itself), afterwards it is the source's copy:
+    // it hashes equal, has no events and steps exactly as a Clone does.
+    Match source(12345, Deck0, Deck1);
+    source.Step(std::vector<PlayInput>{PlayInput(0, 4, 3, 10), PlayInput(1, 3, 4, 21)});
+    for (int i = 0; i < 200; ++i) source.Step();
+    Match busy(7, Deck1, Deck0);
+    for (int i = 0; i < 12; ++i)
+        busy.Spawn(3, i % 2, 3000 + 1000 * i, i % 2 == 0 ? 14000 : 18000, 0); // kappa
+    for (int i = 0; i < 30 || busy.Events().empty(); ++i) busy.Step();        // ends on a step with events
+    ASSERT_GT(busy.Entities.size(), source.Entities.size());
+    ASSERT_FALSE(busy.Projectiles.empty());
+
+    const auto expectCopy = [&](Match& target, const char* name) {
+        EXPECT_EQ(target.Hash(), source.Hash()) << name;
+        EXPECT_EQ(target.Seed(), source.Seed()) << name;
+        Match reference = source.Clone();
+        for (int i = 0; i < 30; ++i) {
+            const std::vector<SimEvent> expected = reference.Step();
+            EXPECT_EQ(target.Step(), expected) << name << " step " << i;
+            EXPECT_EQ(target.Hash(), reference.Hash()) << name << " step " << i;
+        }
+    };
+    Match fresh(99, Deck1, Deck1);
+    source.CloneInto(fresh);
+    EXPECT_TRUE(fresh.Events().empty());
+    expectCopy(fresh, "fresh");
+    source.CloneInto(busy);
+    EXPECT_TRUE(busy.Events().empty());
+    expectCopy(busy, "busy");
+    const std::uint64_t before = source.Hash();
+    source.CloneInto(source);
+    EXPECT_EQ(source.Hash(), before);
+}
+
 TEST(MatchLookup, GetCaptainGuardAndPockets) {
     Match m(5, Deck0, Deck1);
     EXPECT_EQ(m.Get(0), nullptr);
