@@ -18,11 +18,13 @@ struct IntMath {
         std::int64_t res = 0;
         // Written without a branch on the data (every value is non-negative, so the halvings are
         // shifts): the comparison is unpredictable and this runs several times per body per tick.
+        // The choice is a mask of all ones or all zeros, which compilers keep as arithmetic; a
+        // conditional expression is compiled by some into a jump that mispredicts half the time.
         while (bit != 0) {
             const std::int64_t trial = res + bit;
-            const bool fits = n >= trial;
-            n -= fits ? trial : 0;
-            res = (res >> 1) + (fits ? bit : 0);
+            const std::int64_t fits = -static_cast<std::int64_t>(n >= trial);
+            n -= trial & fits;
+            res = (res >> 1) + (bit & fits);
             bit >>= 2;
         }
         return res;
