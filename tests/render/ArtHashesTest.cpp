@@ -9,6 +9,7 @@
 #include "engine/gfx/NullAssetLoader.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
+#include "tests/support/HudFixtureArt.h"
 #include "tests/support/UiFixtureArt.h"
 
 namespace Quildor::Arena {
@@ -34,6 +35,7 @@ TEST(ArtHashes, CodeMadePicturesMatchTheGoldenList) {
     auto pictures = kit.CodeMadePictures();
     for (auto& p : Ambience::CodeMadePictures()) pictures.push_back(std::move(p));
     for (auto& p : Testing::UiFixtureArt::Pictures()) pictures.push_back(std::move(p));
+    for (auto& p : Testing::HudFixtureArt::Pictures()) pictures.push_back(std::move(p));
     std::map<std::string, std::string> made;
     for (const auto& [name, texture] : pictures) {
         char hash[17];

@@ -11,6 +11,7 @@
 #include "engine/gfx/PngFile.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
+#include "tests/support/HudFixtureArt.h"
 #include "tests/support/UiFixtureArt.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     auto pictures = kit.CodeMadePictures();
     for (auto& p : Quildor::Arena::Ambience::CodeMadePictures()) pictures.push_back(std::move(p));
     for (auto& p : Quildor::Testing::UiFixtureArt::Pictures()) pictures.push_back(std::move(p));
+    for (auto& p : Quildor::Testing::HudFixtureArt::Pictures()) pictures.push_back(std::move(p));
     int failures = 0;
     for (const auto& [name, texture] : pictures) {
         const Quildor::Engine::Result<> written =
