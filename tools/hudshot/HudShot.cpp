@@ -1,0 +1,67 @@
+// hudshot DIR: the battle HUD over the code-built board in the middle of a match (with the fixture
+// art painted in place of authored art and without any), the title menu, the connecting menu, and
+// the match on a tall screen with a notch, drawn offscreen and written as DIR/<name>.png for a
+// person to look at.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/GlWindow.h"
+#include "engine/gfx/GlRenderer.h"
+#include "tools/hudshot/HudStage.h"
+
+int main(int argc, char** argv) {
+    using Quildor::Tools::HudStage;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: hudshot DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "Quildor hudshot: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    const struct {
+        const char* name;
+        HudStage::Options options;
+        HudStage::Moment moment;
+    } shots[] = {
+        {"midmatch", {}, HudStage::Moment::MidMatch},
+        {"midmatch-no-art", {.Art = false}, HudStage::Moment::MidMatch},
+        {"title-menu", {}, HudStage::Moment::TitleMenu},
+        {"connecting-menu", {.Art = false}, HudStage::Moment::ConnectingMenu},
+        // A tall phone: the notch 60 pixels deep at the top, the home bar 30 at the bottom.
+        {"tall-notch",
+         {.Width = 540, .Height = 1170, .Safe = Quildor::Engine::Rect{0, 30, 540, 1080}},
+         HudStage::Moment::MidMatch},
+    };
+    int failures = 0;
+    for (const auto& s : shots) {
+        auto window = Quildor::Engine::GlWindow::Open(
+            {.Title = "hudshot", .Width = s.options.Width, .Height = s.options.Height, .Hidden = true});
+        if (!window) {
+            std::fprintf(stderr, "Quildor hudshot: no OpenGL ES 3.0 context: %s\n", window.Error().c_str());
+            return 1;
+        }
+        auto created = Quildor::Engine::GlRenderer::Create();
+        if (!created) {
+            std::fprintf(stderr, "Quildor hudshot: no OpenGL ES 3.0 context: %s\n", created.Error().c_str());
+            return 1;
+        }
+        const std::unique_ptr<Quildor::Engine::GlRenderer> renderer = std::move(created).Value();
+        HudStage stage(s.options);
+        stage.Show(s.moment);
+        stage.Draw(*renderer);
+        const auto path = dir / (std::string(s.name) + ".png");
+        if (const auto saved = renderer->SaveScreenshot(path, s.options.Width, s.options.Height); !saved) {
+            std::fprintf(stderr, "Quildor hudshot: %s: %s\n", path.c_str(), saved.Error().c_str());
+            ++failures;
+        } else {
+            std::printf("%s\n", path.c_str());
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
