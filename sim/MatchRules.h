@@ -75,6 +75,9 @@ struct MatchRules {
     // Targeting.
     static void Think(Match& m, Entity& e);
     static Entity* FindTarget(Match& m, const Entity& e);
+    // The same, also giving the root of the squared centre distance to the target found (the one
+    // its gap was measured with), so that the step towards it takes no second root.
+    static Entity* FindTarget(Match& m, const Entity& e, std::int64_t& distance);
     static Entity* LaneTower(Match& m, const Entity& e);
     static bool CanTarget(const Entity& e, const Entity* t) {
         if (t == nullptr || t->Hp <= 0 || t->Owner == e.Owner || !Hits(e.Stats->Targets, *t)) return false;
@@ -85,9 +88,13 @@ struct MatchRules {
         return e.Kind == EntityKind::Unit && e.Stats->ProjectileSpeed == 0 && e.Stats->Range < 3000;
     }
     static bool TryPounce(Match& m, Entity& e, const Entity& t);
+    // `distance` is the root of the squared centre distance from e to t when the caller holds it,
+    // else -1; Move and TryPounce then take no root of that vector themselves.
+    static bool TryPounce(Match& m, Entity& e, const Entity& t, std::int64_t distance);
 
     // Movement.
     static void Move(Match& m, Entity& e, const Entity& t);
+    static void Move(Match& m, Entity& e, const Entity& t, std::int64_t distance);
     static bool Waypoint(const Entity& e, const Entity& t, int& wx, int& wy);
     static bool SteerAround(const Match& m, const Entity& e, const Entity& target, int& wx, int& wy);
     // The same for a caller that holds len = Sqrt(DistSq(e, (wx, wy))) already.

@@ -31,6 +31,10 @@ bool InBand(int y) {
 } // namespace
 
 void MatchRules::Move(Match& m, Entity& e, const Entity& t) {
+    Move(m, e, t, -1);
+}
+
+void MatchRules::Move(Match& m, Entity& e, const Entity& t, std::int64_t distance) {
     if (e.HeldTicks > 0) return; // held: no move, carry kept
     const UnitStats& s = *e.Stats;
     int v = s.Speed * 1000;
@@ -42,9 +46,11 @@ void MatchRules::Move(Match& m, Entity& e, const Entity& t) {
     int wx = 0;
     int wy = 0;
     bool direct = Waypoint(e, t, wx, wy);
-    // One root for the path to the waypoint serves the steering, the distance and the step, and
-    // one more only when steering moved the waypoint.
-    std::int64_t dist = IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, wx, wy));
+    // One root for the path to the waypoint serves the steering, the distance and the step (the
+    // caller's, when the waypoint is the target itself), and one more only when steering moved
+    // the waypoint.
+    std::int64_t dist =
+        distance >= 0 && wx == t.X && wy == t.Y ? distance : IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, wx, wy));
     if (e.Layer() == Layer::Ground && SteerAround(m, e, t, wx, wy, dist)) {
         direct = false;
         dist = IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, wx, wy));

@@ -12,7 +12,8 @@ void MatchRules::Think(Match& m, Entity& e) {
         AdvanceAttack(m, e, *current);
         return;
     }
-    Entity* t = FindTarget(m, e);
+    std::int64_t distance = -1; // the root of |t - e|^2 once a search has taken it
+    Entity* t = FindTarget(m, e, distance);
     if (t == nullptr && e.Kind == EntityKind::Unit) t = LaneTower(m, e);
     if (t == nullptr) {
         e.TargetId = 0;
@@ -31,7 +32,7 @@ void MatchRules::Think(Match& m, Entity& e) {
         return;
     }
     if (e.Kind != EntityKind::Unit) return; // buildings and towers never move
-    if (!TryPounce(m, e, *t)) Move(m, e, *t);
+    if (!TryPounce(m, e, *t, distance)) Move(m, e, *t, distance);
 }
 
 bool MatchRules::InRange(const Entity& e, const Entity& t) {
@@ -40,6 +41,11 @@ bool MatchRules::InRange(const Entity& e, const Entity& t) {
 }
 
 Entity* MatchRules::FindTarget(Match& m, const Entity& e) {
+    std::int64_t distance = 0;
+    return FindTarget(m, e, distance);
+}
+
+Entity* MatchRules::FindTarget(Match& m, const Entity& e, std::int64_t& distance) {
     // The nearest edge within sight; the first in list order wins a tie. The root is taken only
     // for a body that can still win: floor(sqrt(d2)) - r < limit exactly when d2 < (limit + r)^2.
     Entity* best = nullptr;
@@ -51,11 +57,13 @@ Entity* MatchRules::FindTarget(Match& m, const Entity& e) {
         const std::int64_t d2 = IntMath::DistSq(e.X, e.Y, p.X, p.Y);
         const std::int64_t bound = (best == nullptr ? sight + 1 : bestGap) + r; // gap must be below this - r
         if (bound <= 0 || d2 >= bound * bound || !CanTarget(e, &p)) return;
-        const std::int64_t gap = IntMath::Sqrt(d2) - r;
+        const std::int64_t root = IntMath::Sqrt(d2);
+        const std::int64_t gap = root - r;
         if (gap > sight) return;
         if (best == nullptr || gap < bestGap) {
             best = &p;
             bestGap = gap;
+            distance = root;
         }
     };
     if (m.lookup.Lists && (e.Owner == 0 || e.Owner == 1)) {
@@ -76,13 +84,17 @@ Entity* MatchRules::LaneTower(Match& m, const Entity& e) {
 }
 
 bool MatchRules::TryPounce(Match& m, Entity& e, const Entity& t) {
+    return TryPounce(m, e, t, -1);
+}
+
+bool MatchRules::TryPounce(Match& m, Entity& e, const Entity& t, std::int64_t distance) {
     const UnitStats& s = *e.Stats;
     if (s.PounceRange <= 0 || !e.PounceReady || e.HeldTicks > 0) return false;
     if (t.Kind == EntityKind::Unit && t.Layer() == Layer::Air) return false;
     const bool low = e.Y < 15000;
     if (!low && e.Y <= 17000) return false; // not on a bank
     if (low ? !(t.Y < 15000) : !(t.Y > 17000)) return false;
-    const std::int64_t dist = IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, t.X, t.Y));
+    const std::int64_t dist = distance >= 0 ? distance : IntMath::Sqrt(IntMath::DistSq(e.X, e.Y, t.X, t.Y));
     const std::int64_t gap = dist - s.Radius - t.Stats->Radius;
     if (gap <= s.Range || gap > s.PounceRange) return false;
     int ox = 0;
