@@ -1,5 +1,6 @@
 #include "net/LockstepClient.h"
 
+#include <array>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -60,27 +61,47 @@ std::string LockstepClient::Handle(std::string_view line) {
 }
 
 void LockstepClient::HandleStart(const Words& w, bool resume) {
-    matchId = Required(w, 1);
-    seed = Wire::UInt(Required(w, 2));
-    // Every reader of the seat looks the other seat up by 1 - You: refuse anything else before it
-    // is kept.
+    // The whole line is read before anything is kept: a line refused part-way leaves the client
+    // describing the match it had, never one that was not built.
+    std::string newId = Required(w, 1);
+    const std::uint32_t newSeed = Wire::UInt(Required(w, 2));
+    // Every reader of the seat looks the other seat up by 1 - You.
     const int seat = IntAt(w, 3);
     if (seat != 0 && seat != 1)
         throw std::invalid_argument("seat " + std::to_string(seat) + " is not 0 or 1");
-    you = seat;
-    delay = IntAt(w, 4);
-    token = Required(w, 5);
-    Decks[0] = Wire::ParseDeck(Required(w, 6));
-    Decks[1] = Wire::ParseDeck(Required(w, 7));
-    Names[0] = Required(w, 8);
-    Names[1] = Required(w, 9);
-
+    const int newDelay = IntAt(w, 4);
+    std::string newToken = Required(w, 5);
+    std::array<std::vector<int>, 2> newDecks{Wire::ParseDeck(Required(w, 6)),
+                                             Wire::ParseDeck(Required(w, 7))};
+    std::array<std::string, 2> newNames{Required(w, 8), Required(w, 9)};
     const std::size_t looksAt = resume ? 12 : 10;
-    hasLooks = w.size() >= looksAt + 2;
-    for (std::size_t s = 0; s < 2; ++s) Looks[s] = Wire::ParseLook(hasLooks ? w[looksAt + s] : std::string());
+    const bool newHasLooks = w.size() >= looksAt + 2;
+    std::array<std::array<std::string, 4>, 2> newLooks;
+    for (std::size_t s = 0; s < 2; ++s)
+        newLooks[s] = Wire::ParseLook(newHasLooks ? w[looksAt + s] : std::string());
+    int serverTick = 0;
+    std::vector<TimedInput> log;
+    if (resume) {
+        serverTick = IntAt(w, 10);
+        // The last published tick is the one before the server's, and the lowest number has none:
+        // it would wrap round to the highest and replay the whole match.
+        if (serverTick == std::numeric_limits<int>::min())
+            throw std::invalid_argument("server tick " + std::to_string(serverTick) + " is out of range");
+        log = Wire::ParseLog(Required(w, 11));
+    }
+    // Construction refuses an unusable deck, still before anything is kept.
+    auto newMatch = std::make_shared<Sim::Match>(newSeed, newDecks[0], newDecks[1]);
 
-    // Construction refuses an unusable deck; the old match stays until a new one exists.
-    match = std::make_shared<Sim::Match>(seed, Decks[0], Decks[1]);
+    matchId = std::move(newId);
+    seed = newSeed;
+    you = seat;
+    delay = newDelay;
+    token = std::move(newToken);
+    Decks = std::move(newDecks);
+    Names = std::move(newNames);
+    hasLooks = newHasLooks;
+    Looks = std::move(newLooks);
+    match = std::move(newMatch);
 
     pending.clear();
     opponentAway = false;
@@ -94,12 +115,7 @@ void LockstepClient::HandleStart(const Words& w, bool resume) {
     EmoteSeat = -1;
 
     if (!resume) return;
-    const int serverTick = IntAt(w, 10);
-    // The last published tick is the one before the server's, and the lowest number has none: it
-    // would wrap round to the highest and replay the whole match.
-    if (serverTick == std::numeric_limits<int>::min())
-        throw std::invalid_argument("server tick " + std::to_string(serverTick) + " is out of range");
-    for (const TimedInput& entry : Wire::ParseLog(Required(w, 11))) Add(entry.Tick, entry.Input);
+    for (const TimedInput& entry : log) Add(entry.Tick, entry.Input);
     latest = serverTick - 1;
     // Replay silently up to the tick before the server's: the presentation and the hash check only
     // see live steps.

@@ -505,6 +505,25 @@ TEST(LockstepClient, MalformedLinesThrowAndLeaveTheirPrefixRead) {
     };
     const std::string start = StartLine();
     const std::string deck0 = Wire::Deck(Deck0), deck1 = Wire::Deck(Deck1);
+    const auto untouched = [&](const LockstepClient& c, const std::shared_ptr<Match>& before) {
+        unchanged(c, before);
+        EXPECT_EQ(c.MatchId(), "m7");
+        EXPECT_EQ(c.Token(), "tok-1");
+        EXPECT_EQ(c.You(), 0);
+        EXPECT_EQ(c.Seed(), Seed);
+        EXPECT_EQ(c.Delay(), 3);
+        EXPECT_EQ(c.Decks[0], Deck0);
+        EXPECT_EQ(c.Decks[1], Deck1);
+        EXPECT_EQ(c.Names[0], "Aiko");
+        EXPECT_EQ(c.Names[1], "Ren");
+        EXPECT_EQ(c.Match()->Tick, 0);
+    };
+    // A resume of another match, id and token, with the given server tick and log words.
+    const auto ResumeLineOf = [&](std::string_view id, std::string_view token, std::string_view tick,
+                                  std::string_view log) {
+        return Wire::Start("resume", id, 1, 1, 0, token, Deck1, Deck0, "a", "b") + " " + std::string(tick) +
+               " " + std::string(log);
+    };
     const Case cases[] = {
         {"tick", unchanged},
         {"tick x", unchanged},
@@ -533,49 +552,21 @@ TEST(LockstepClient, MalformedLinesThrowAndLeaveTheirPrefixRead) {
              EXPECT_EQ(c.RewardCoins, 2);
          }},
         {"reward 1 2 - 4 0 x", [](auto& c, auto&) { EXPECT_EQ(c.RewardTrophiesNow, 4); }},
-        {"start m9 1 0 0 t2 " + deck0 + " " + deck1 + " a",
-         [&](auto& c, auto& before) {
-             unchanged(c, before);
-             EXPECT_EQ(*c.MatchId(), "m9");
-             EXPECT_EQ(c.Names[0], "a");
-         }},
-        {"start m9 -1 0 0 t2 " + deck0 + " " + deck1 + " a b",
-         [](auto& c, auto&) { EXPECT_EQ(c.Seed(), Seed); }},
-        {"start m9 1 2 0 t2 " + deck0 + " " + deck1 + " a b",
-         [&](auto& c, auto& before) {
-             unchanged(c, before);
-             EXPECT_EQ(c.You(), 0);
-         }},
-        {"start m9 1 0 0 t2 0,1,3,4,17,6,20 " + deck1 + " a b",
-         [&](auto& c, auto& before) {
-             unchanged(c, before);
-             EXPECT_EQ(c.Decks[0].size(), 7u);
-         }},
-        {"start m9 1 0 0 t2 " + deck0 + " 5,3,2,11,9,18,20,24 a b", unchanged},
-        {"start m9 1 0 0 t2 " + deck0 + " 5,3,2,11,9,18,20,25 a b", unchanged},
-        {"start m9 1 0 0 t2 " + deck0 + ",1 " + deck1 + " a b", unchanged},
-        {"start m9 1 0 0 t2 - " + deck1 + " a b", unchanged},
-        // A resume whose server tick or log is bad fails after the match was rebuilt.
-        {StartLine("resume") + " x -",
-         [](auto& c, auto& before) {
-             EXPECT_NE(c.Match(), before);
-             EXPECT_EQ(c.Latest(), -1);
-             EXPECT_TRUE(Upcoming(c).empty());
-         }},
+        // A start or resume line refused anywhere changes nothing: the match, its id, token,
+        // seat, seed, decks, names and buffer all stay as the last good line left them.
+        {"start m9 1 0 0 t2 " + deck0 + " " + deck1 + " a", untouched},
+        {"start m9 -1 0 0 t2 " + deck0 + " " + deck1 + " a b", untouched},
+        {"start m9 1 2 0 t2 " + deck0 + " " + deck1 + " a b", untouched},
+        {"start m9 1 0 0 t2 0,1,3,4,17,6,20 " + deck1 + " a b", untouched},
+        {"start m9 1 0 0 t2 " + deck0 + " 5,3,2,11,9,18,20,24 a b", untouched},
+        {"start m9 1 0 0 t2 " + deck0 + " 5,3,2,11,9,18,20,25 a b", untouched},
+        {"start m9 1 0 0 t2 " + deck0 + ",1 " + deck1 + " a b", untouched},
+        {"start m9 1 0 0 t2 - " + deck1 + " a b", untouched},
+        {ResumeLineOf("m9", "t2", "x", "-"), untouched},
         // One less than the lowest tick has no number.
-        {StartLine("resume") + " -2147483648 -",
-         [](auto& c, auto& before) {
-             EXPECT_NE(c.Match(), before);
-             EXPECT_EQ(c.Latest(), -1);
-             EXPECT_FALSE(c.CanStep());
-         }},
-        {StartLine("resume") + " 30", [](auto& c, auto& before) { EXPECT_NE(c.Match(), before); }},
-        {StartLine("resume") + " 30 1,0,1,2",
-         [](auto& c, auto& before) {
-             EXPECT_NE(c.Match(), before);
-             EXPECT_EQ(c.Match()->Tick, 0);
-             EXPECT_TRUE(Upcoming(c).empty());
-         }},
+        {ResumeLineOf("m9", "t2", "-2147483648", "-"), untouched},
+        {Wire::Start("resume", "m9", 1, 1, 0, "t2", Deck0, Deck1, "a", "b") + " 30", untouched},
+        {ResumeLineOf("m9", "t2", "30", "1,0,1,2"), untouched},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.line.substr(0, 120));
