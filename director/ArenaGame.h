@@ -11,6 +11,8 @@
 //   ArenaGameLessons.cpp   the one-time lessons
 //   ArenaGameInput.cpp     card input: gestures, the pointer's cell, snapping, plays
 //   ArenaGamePreview.cpp   the placement preview and the demonstrated autoplay play
+//   ArenaGameOnline.cpp    online play: connecting, the server's lines, pacing, the online tick
+//   ArenaGameTools.cpp     developer tools: frame statistics, match screenshots
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +55,14 @@ namespace Quildor::Art {
 struct UnitRegistry;
 }
 
+namespace Quildor::Sim::Net {
+class LockstepClient;
+}
+
+namespace Quildor::Testing {
+struct ArenaGameTestAccess;
+}
+
 namespace Quildor::Arena {
 
 class Ambience;
@@ -61,6 +71,7 @@ class Board;
 class Bodies;
 class Fx;
 class MetaApi;
+class NetClient;
 class Sound;
 
 using Engine::Vec2;
@@ -190,6 +201,18 @@ public:
 
     bool Teach(std::string_view key, std::string_view text, float seconds = 4.5f, bool now = false);
 
+    // Online play at a battle server's address; the lockstep client lives until online play ends.
+    void StartOnline(const std::string& url);
+    // Drops the connection, if any, and any reconnect due.
+    void CloseNet();
+    // The HUD menu's connect with a typed address, and the emote wheel.
+    void Online(const std::string& url);
+    void Emote(const std::string& id);
+    static std::string ChestTitle(std::string_view kind);
+
+    // Takes one screenshot of this frame and logs it.
+    void Capture();
+
     // The state of each area, for tests and tools to read.
     struct BotAnswer {
         std::optional<Sim::PlayInput> Play;
@@ -273,6 +296,30 @@ public:
         Vec2i flightCell{};
         float flightAt = 0;
     };
+    struct Net {
+        bool joinSent = false;
+        bool netDropped = false;
+        std::unique_ptr<NetClient> net;
+        std::unique_ptr<Sim::Net::LockstepClient> lockstep;
+        float reconnectAt = -1;
+        float pingAt = 0;
+        float rttMs = -1;
+        float netTarget = 2;
+        float netCalm = 0;
+        bool netDry = false;
+        // A reconnect attempt is under way that has not resumed the match yet.
+        bool retrying = false;
+        int stepsThisFrame = 0;
+    };
+    struct Tools {
+        int shotIndex = 0;
+        int snapshotCount = 0;
+        float endSnapshotAt = -1;
+        float quitAt = -1;
+        // A screenshot could not be written: the run ends with a failure.
+        bool shotFailed = false;
+        float fpsT = 0, fpsFrames = 0, fps = 0, worstWindow = 0, worstMs = 0;
+    };
     struct Placement {
         std::vector<Engine::SpriteRenderer*> ghosts;
         std::vector<Engine::SpriteRenderer*> ghostRings;
@@ -289,12 +336,16 @@ public:
     const Lessons& Teaching() const { return lessons; }
     const Input& Gestures() const { return input; }
     const Placement& Previewing() const { return preview; }
+    const Net& Connection() const { return link; }
+    const Tools& Tooling() const { return tools; }
     const FramePacer* Pacer() const { return pacer.get(); }
     ArtKit* Kit() const { return kit.get(); }
     Arena::Sound* Sounds() const { return sound.get(); }
     MetaApi* Meta() const { return meta.get(); }
 
 private:
+    friend struct Testing::ArenaGameTestAccess;
+
     // The host's clocks as the services read them.
     class HostClock final : public Engine::Clock {
     public:
@@ -334,6 +385,19 @@ private:
     // Lessons.
     void TickLessons();
 
+    // Online play.
+    void PollNet();
+    // Reacts to one read line's verb; false when the pump stops for this frame.
+    bool React(const std::string& verb);
+    void RewardTexts();
+    bool ShownMatchIsOnline() const;
+    void FollowServer(float dt);
+    void StepOnline();
+
+    // Tools.
+    void Measure(float dt);
+    void Snapshots();
+
     // Input and preview.
     void Preview(int card, std::optional<Vec2i> cell, bool pinned = false);
     void HidePreview();
@@ -368,6 +432,8 @@ private:
     Lessons lessons;
     Input input;
     Placement preview;
+    Net link;
+    Tools tools;
 };
 
 } // namespace Quildor::Arena

@@ -5,7 +5,6 @@
 
 #include "director/ArenaGame.h"
 #include "engine/core/SmoothNoise.h"
-#include "engine/net/HttpHost.h"
 #include "render/Ambience.h"
 #include "render/Board.h"
 #include "render/Bodies.h"
@@ -18,7 +17,7 @@ namespace Quildor::Arena {
 void ArenaGame::Frame(Engine::SceneHost& h) {
     host = &h;
     if (timing.startedAt < 0) timing.startedAt = static_cast<float>(host->RealTime());
-    platform.Http.Poll();
+    PollNet();
     const float unscaled = host->UnscaledDeltaTime();
     pacer->Frame(unscaled);
     sound->Frame(unscaled);
@@ -38,7 +37,12 @@ void ArenaGame::RunMatchFrame() {
     if (!m.Ended && timing.countdown <= 0) timing.matchTime += dt;
     TickLessons();
 
-    if (timing.countdown <= 0) StepOffline(dt);
+    if (timing.countdown <= 0) {
+        if (ShownMatchIsOnline())
+            FollowServer(dt);
+        else
+            StepOffline(dt);
+    }
 
     float alpha = 1;
     if (!m.Ended) alpha = std::clamp(timing.acc / TickSeconds, 0.0f, modes.online ? 1.5f : 1.0f);
@@ -52,6 +56,8 @@ void ArenaGame::RunMatchFrame() {
     modes.fx->Update(dt);
     modes.board->Tick(static_cast<float>(host->Time()));
     if (modes.ambience) modes.ambience->Tick(dt);
+    Measure(host->UnscaledDeltaTime());
+    Snapshots();
 }
 
 float ArenaGame::Ceremony(float raw) {

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "director/ArenaGame.h"
+#include "net/NetClient.h"
+#include "net/Wire.h"
+#include "render/Fx.h"
 #include "render/View.h"
 #include "sim/Arena.h"
 #include "sound/Sound.h"
@@ -126,7 +129,28 @@ bool ArenaGame::TryPlay(int card, Vec2i cell) {
 }
 
 bool ArenaGame::Submit(const Sim::PlayInput& p) {
-    stepping.pending.push_back(p);
+    if (!modes.online) {
+        stepping.pending.push_back(p);
+        return true;
+    }
+    if (!link.net || !link.net->Open()) return false;
+    ++input.playSeq;
+    link.net->Send(Sim::Net::Wire::Play(input.playSeq, p.Card, p.CellX, p.CellY));
+    const float now = Unscaled();
+    input.sentCards[p.Card] = now;
+    input.flightCard = p.Card;
+    input.flightCell = {p.CellX, p.CellY};
+    input.flightAt = now;
+    // A ring on the ground where the play will land once the server's tick carries it.
+    const Vec2 at = View::Tiles(Sim::Arena::CellCentre(p.CellX), Sim::Arena::CellCentre(p.CellY));
+    Fx::SpawnArgs ring;
+    ring.size1 = 0.9f;
+    ring.hold = 0.5f;
+    ring.color = View::Own;
+    ring.alpha = 0.9f;
+    ring.ground = true;
+    ring.order = 3;
+    modes.fx->Spawn("ring", {at.x, at.y, 0.02f}, 1.4f, 0.45f, ring);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "engine/core/SettingsStore.h"
 #include "home/Home.h"
 #include "meta/MetaApi.h"
+#include "net/LockstepClient.h"
+#include "net/NetClient.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
 #include "render/Board.h"
@@ -131,7 +133,9 @@ void ArenaGame::GoHome() {
 }
 
 void ArenaGame::NewPractice(std::uint32_t s) {
+    CloseNet();
     modes.online = false;
+    link.lockstep.reset();
     modes.seed = s;
     modes.local = platform.PracticeSeat == 1 ? 1 : 0;
     // A tool run plays the strongest bot and leaves the player's ladder alone.
@@ -158,9 +162,15 @@ void ArenaGame::NewPractice(std::uint32_t s) {
 void ArenaGame::DressSides() {
     const ProfileView* profile = meta->Profile() ? &*meta->Profile() : nullptr;
     Looks::FromProfile(profile);
-    Looks::Own = Looks::Mine(profile, Home::ChosenCaptain(platform.Settings));
-    Looks::Enemy = Looks::Side{};
-    Looks::Enemy.Captain = Looks::Own.Captain == "tanuki" ? "kitsune" : "tanuki";
+    if (modes.online && link.lockstep && link.lockstep->HasLooks()) {
+        const auto& words = link.lockstep->Looks;
+        Looks::Own = Looks::FromWire(words[static_cast<std::size_t>(modes.local)]);
+        Looks::Enemy = Looks::FromWire(words[static_cast<std::size_t>(1 - modes.local)]);
+    } else {
+        Looks::Own = Looks::Mine(profile, Home::ChosenCaptain(platform.Settings));
+        Looks::Enemy = Looks::Side{};
+        Looks::Enemy.Captain = Looks::Own.Captain == "tanuki" ? "kitsune" : "tanuki";
+    }
     Bodies::OwnCaptain = Looks::Own.Captain;
     Bodies::SetEnemyCaptain(Looks::Enemy.Captain);
     Bodies::OwnHall = Looks::Own.Hall;
@@ -233,6 +243,9 @@ void ArenaGame::SetUp() {
     timing.endExtraWaiting = false;
     timing.endStamps = -1;
     timing.endStampNote.reset();
+    link.netTarget = 2;
+    link.netCalm = 0;
+    link.netDry = false;
 
     timing.countdownShown = -1;
     timing.countdown = modes.match->Tick == 0 ? CountdownTime : -1;

@@ -164,10 +164,17 @@ void ArenaGame::Demo(float dt) {
 }
 
 void ArenaGame::UpdateFlight() {
-    // A card in flight is an online play; offline nothing is ever in flight.
     if (input.flightCard < 0) return;
+    const bool gesture = input.dragSlot >= 0 || input.selected >= 0;
+    const auto& hand = modes.match->Players[static_cast<std::size_t>(modes.local)].Hand;
+    const bool inHand = std::find(hand.begin(), hand.end(), input.flightCard) != hand.end();
+    if (modes.online && !modes.match->Ended && inHand && Unscaled() - input.flightAt <= 2.5f) {
+        // Pinned on its cell until the server's tick plays it; a gesture in progress hides it.
+        if (!gesture) Preview(input.flightCard, input.flightCell, true);
+        return;
+    }
     input.flightCard = -1;
-    if (input.dragSlot < 0 && input.selected < 0) HidePreview();
+    if (!gesture) HidePreview();
 }
 
 } // namespace Quildor::Arena

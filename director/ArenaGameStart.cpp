@@ -12,6 +12,8 @@
 #include "engine/gfx/GlRenderer.h"
 #include "engine/net/Uri.h"
 #include "meta/MetaApi.h"
+#include "net/LockstepClient.h"
+#include "net/NetClient.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
 #include "render/Board.h"
@@ -116,8 +118,8 @@ void ArenaGame::Start(Engine::SceneHost& h) {
     homeMode = !toolMode || !args.homeShots.empty();
 
     if (args.argUrl && args.homeShots.empty()) {
-        Engine::Log("Quildor director: online play is not built yet; staying at home");
-        GoHome();
+        // Online whatever the sign-in's outcome: the battle server does not need an account.
+        meta->SignIn([this, url = *args.argUrl](bool) { StartOnline(url); });
     } else if (!toolMode || !args.homeShots.empty()) {
         GoHome();
     } else {

@@ -160,6 +160,11 @@ void ArenaGame::OnEvent(const Sim::SimEvent& e) {
             }
             timing.endExtraWaiting = false;
             sound->MusicStop(0.8f);
+            if (args.snapshotPath) {
+                // The end shot once the result screen has been up for 1.5 s.
+                tools.endSnapshotAt =
+                    Unscaled() + std::max(timing.endAt, 0.0f) / std::max(host->TimeScale(), 0.01f) + 1.5f;
+            }
             Engine::Log("Quildor arena: " + std::string(modes.online ? "online" : "practice") + " match " +
                         std::to_string(modes.seed) + " ended at tick " + std::to_string(m.Tick) +
                         ", winner " + std::to_string(e.A) + " (you are " + std::to_string(local) + "), " +

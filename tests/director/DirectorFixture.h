@@ -2,10 +2,12 @@
 // The real director in-process: a headless scene host on a fixed clock, the bot's pool inline,
 // settings and credentials in a folder of the test's own, an empty assets folder, and a recording
 // audio output. Frames are stepped by hand.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "director/ArenaGame.h"
@@ -39,6 +41,8 @@ public:
         std::optional<std::string> ServerText{};
         std::uint32_t TickCount = 1000;
         int Width = 540, Height = 960;
+        // A hidden window that draws every frame (screenshots), instead of nothing drawn.
+        bool Windowed = false;
     };
 
     explicit DirectorRun(Options o)
@@ -48,9 +52,10 @@ public:
         std::filesystem::create_directories(folder.Path() / "assets");
         if (options.ServerText) folder.Write("assets/server.txt", *options.ServerText);
         Arena::ArenaGame::ForgetDefaultServer();
-        auto opened = Engine::SceneHost::Open({.Window = {.Width = options.Width, .Height = options.Height},
-                                               .Headless = true,
-                                               .Clock = &clock});
+        auto opened = Engine::SceneHost::Open(
+            {.Window = {.Width = options.Width, .Height = options.Height, .Hidden = true},
+             .Headless = !options.Windowed,
+             .Clock = &clock});
         if (!opened) throw std::runtime_error(opened.Error());
         host = std::move(opened).Value();
         std::vector<std::string> argv{"quildor"};
@@ -101,9 +106,22 @@ public:
     Engine::SceneHost& Host() { return *host; }
     const Sim::Match& Match() const { return *game->Mode().match; }
     Engine::SettingsStore& Settings() { return settings; }
+    Engine::CredentialStore& Credentials() { return credentials; }
+    // Frames while the network does its part in real time: each frame then a millisecond's wait,
+    // until the predicate holds or ten seconds have passed.
+    template <typename Done>
+    bool FramesWhileWaiting(Done done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until || !Frame()) return done();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     const std::filesystem::path& HomeFolder() const { return home; }
     FakeAudio& Audio() { return audio; }
     Engine::FixedFrameClock& Clock() { return clock; }
+    const std::filesystem::path& Folder() const { return folder.Path(); }
 
 private:
     Options options;
