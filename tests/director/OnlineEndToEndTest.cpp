@@ -138,14 +138,12 @@ TEST(OnlineEndToEnd, TwoGamesPlayAMatchThroughTheServerWithARejoin) {
             if (c.b > c.r + 0.15f) ++water;
         }
         EXPECT_GE(water, 3) << name;
+        // Blue roofs below, red ones above. (A unit's glow, of its side's colour, may stand by a
+        // tower: only the roofs' own colour is looked for.)
         for (const float x : {3.5f, 9.0f, 14.5f}) {
             const float y = x == 9.0f ? 3.0f : 6.5f;
-            const auto [ownBlue, ownRed] = Roof(pic, x, y);
-            const auto [enemyBlue, enemyRed] = Roof(pic, x, 32 - y);
-            EXPECT_GT(ownBlue, 200) << name << " x " << x;
-            EXPECT_GT(ownBlue, 2 * ownRed) << name << " x " << x;
-            EXPECT_GT(enemyRed, 200) << name << " x " << x;
-            EXPECT_LT(enemyBlue, 20) << name << " x " << x;
+            EXPECT_GT(Roof(pic, x, y).first, 200) << name << " x " << x;
+            EXPECT_GT(Roof(pic, x, 32 - y).second, 200) << name << " x " << x;
         }
     }
     server.Signal(SIGTERM);
