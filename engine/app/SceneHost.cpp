@@ -8,6 +8,9 @@
 
 #include <SDL.h>
 
+#include "engine/ui/Panel.h"
+#include "engine/ui/SdlInput.h"
+
 namespace Quildor::Engine {
 namespace {
 
@@ -73,6 +76,7 @@ Result<std::unique_ptr<SceneHost>> SceneHost::Open(Options options) {
 
 SceneHost::~SceneHost() {
     RestoreQuitSignals();
+    panel = nullptr;
     // The scene's objects go before the renderer and the context they were drawn with.
     scene.Collect();
 }
@@ -131,7 +135,18 @@ void SceneHost::PollEvents() {
             default:
                 break;
         }
+        if (panel) {
+            if (const auto ui = input->Convert(event, Ui::ScreenMapping::Of(window->Handle())))
+                panel->Handle(*ui);
+        }
     }
+}
+
+void SceneHost::SetPanel(Ui::Panel* p, std::function<void(GlRenderer&)> draw) {
+    panel = p;
+    drawPanel = std::move(draw);
+    if (!input) input = std::make_unique<Ui::SdlInput>();
+    if (panel) panel->SetHost(Ui::SdlInput::Host());
 }
 
 void SceneHost::Draw() {
@@ -146,6 +161,10 @@ void SceneHost::Draw() {
     const int w = ScreenWidth(), h = ScreenHeight();
     camera.SetViewport(w, h);
     renderer->Render(scene, camera);
+    if (drawPanel)
+        drawPanel(*renderer);
+    else if (panel)
+        panel->Draw(*renderer);
     if (shot) {
         Shot taken = std::move(*shot);
         shot.reset();

@@ -13,15 +13,17 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/gfx/Scene.h"
+#include "engine/ui/SdlInput.h"
 
 namespace Quildor::Engine {
 
 // The host of the game's scene: SDL with a window and a GL ES context (or nothing at all,
 // headless), the scene and its main camera, and the frame loop. It calls its one behaviour once
 // at the start and once per frame, handing it each frame's scaled and unscaled time; it turns the
-// window's events into the back key and quitting; after the behaviour's frame it draws the scene,
-// takes a requested screenshot, swaps and frees what was destroyed; then it sleeps until the next
-// frame is due at the target rate (vertical sync is off unless asked for).
+// window's events into the back key, quitting, and the pointer and keyboard input of its UI panel;
+// after the behaviour's frame it draws the scene and then the panel over it, takes a requested
+// screenshot, swaps and frees what was destroyed; then it sleeps until the next frame is due at the
+// target rate (vertical sync is off unless asked for).
 //
 // Time: the unscaled frame time is the clock's time between two frames; the scaled one is that
 // times the time scale. Real time counts from the process's start. Main thread only, except that
@@ -99,6 +101,12 @@ public:
     GlRenderer* Renderer() const { return renderer.get(); }
     GlWindow* Window() const { return window.get(); }
 
+    // The UI panel that takes the window's mouse, touch and keys (screen points in pixels, origin
+    // at the bottom left) and is drawn over the scene: with `draw` when given (its owner's drawing,
+    // which lays the panel out first), else by the panel itself. Null: no panel. The panel must
+    // outlive the host or be taken back first.
+    void SetPanel(Ui::Panel* panel, std::function<void(GlRenderer&)> draw = {});
+
     // Runs fn on the main thread once `seconds` of unscaled time have passed, at the start of a
     // frame.
     TimerQueue::Id Later(double seconds, std::function<void()> fn);
@@ -121,6 +129,9 @@ private:
     Camera camera;
     TimerQueue timers;
     Behaviour* behaviour = nullptr;
+    Ui::Panel* panel = nullptr;
+    std::function<void(GlRenderer&)> drawPanel;
+    std::unique_ptr<Ui::SdlInput> input;
 
     double startedAt = 0, lastFrameAt = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;

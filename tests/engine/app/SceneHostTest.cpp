@@ -13,6 +13,8 @@
 
 #include "engine/gfx/PngFile.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/Panel.h"
 #include "tests/support/TempFolder.h"
 
 namespace Quildor::Testing {
@@ -207,11 +209,33 @@ TEST(SceneHost, WindowDrawsTheSceneTakesScreenshotsAndTurnsEventsIntoBackAndQuit
     ASSERT_TRUE(host->Step());
     EXPECT_FALSE(r.Frames.back().Back);
 
+    // The panel takes the mouse in its own units: the window's middle is the page's middle.
+    Engine::Ui::Panel panel;
+    panel.SetScreen(host->ScreenWidth(), host->ScreenHeight());
+    std::vector<Engine::Vec2> presses;
+    panel.Root().On(Engine::Ui::PointerEventType::Down,
+                    [&](Engine::Ui::PointerEvent& e) { presses.push_back(e.Position); });
+    panel.Update(0);
+    host->SetPanel(&panel);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 32;
+    press.button.y = 24;
+    press.button.windowID = SDL_GetWindowID(host->Window()->Handle());
+    SDL_PushEvent(&press);
+    ASSERT_TRUE(host->Step());
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_NEAR(presses[0].x, 540, 1);
+    EXPECT_NEAR(presses[0].y, 1080.0f * 96 / 64 / 4, 1);
+    host->SetPanel(nullptr);
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(host->Step());
-    EXPECT_EQ(r.Frames.size(), 3u);
+    EXPECT_EQ(r.Frames.size(), 4u);
     EXPECT_EQ(host->ExitCode(), 0);
 }
 
