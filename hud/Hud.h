@@ -18,7 +18,10 @@
 //   HudEmotes.cpp      the emote button, wheel and bubbles
 //   HudBanners.cpp     the count-down stamp and the cloth banners
 //   HudSparks.cpp      the spark pool
-//   HudEnd.cpp         the end-of-match screen
+//   HudEnd.cpp         the end-of-match screen's elements and the rope
+//   HudEndTick.cpp     the end screen's start, timeline, skip and end
+//   HudEndRewards.cpp  the reward text read into the end screen's count-up and chest
+//   HudClip.cpp        the captain clip: the still, the video and its unpacked picture
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -35,8 +38,10 @@
 #include "engine/gfx/Vec2.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MeshContext.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextField.h"
+#include "render/ArtRandom.h"
 #include "sim/PlayerState.h"
 #include "sim/Rarity.h"
 
@@ -460,13 +465,50 @@ private:
     void BuildStamp(ArtKit& kit);
     void BuildCloth(ArtKit& kit);
     void BuildSparks(ArtKit& kit);
+    // "Quildor!" or one decimal digit: a stamp, not a cloth.
+    static bool IsCount(std::string_view t);
+    void Stamp(std::string_view text, Color color, float seconds);
+    void Cloth(std::string_view text, Color color, float seconds);
+    // A cloth filling its parent and swinging from its top edge, with an icon (hidden) and a label
+    // in a row; the end screen's title is one too.
+    static Ui::ElementPtr MakeCloth(std::shared_ptr<Ui::Label>& text, Ui::ElementPtr& icon, float fontSize);
+    // The cloth's picture, or without one a rounded red or indigo.
+    static void SetClothPicture(Ui::Element& cloth, SpritePtr pic, bool red);
+    // A cloth's pose at time t of a run of dur seconds (0 or less: it never leaves) dropped from
+    // drop above: its offset down, scales, rotation in degrees and opacity.
+    struct ClothPose {
+        float y = 0, sx = 1, sy = 1, rot = 0, op = 0;
+    };
+    static ClothPose ClothMotion(float t, float dur, float drop);
+    // Throws up to count free sparks from a panel point.
+    void Burst(Vec2 at, int count, Color tint, float speed);
     void TickStamp(float dt);
     void TickCloth(float dt);
     void TickSparks(float dt);
+    // The sparks' own generator, seeded once, so that pictures come out the same on every run.
+    ArtRandom sparkRandom{28};
 
     // End screen and clip (HudEnd*.cpp, HudClip.cpp)
     void BuildEnd(ArtKit& kit);
+    static Ui::ElementPtr RewardGroup(Ui::Element& parent, SpritePtr icon, float w, float h,
+                                      std::shared_ptr<Ui::Label>& text);
+    // The rope sagging across the row, drawn in the rope layer's coordinates.
+    static void DrawRope(Ui::MeshContext& mesh);
+    // The rope's height at parameter s (0 at 40 left of the row, 1 at 40 right of it).
+    static float RopeHeight(float s);
+    static float LanternAt(int i);
+    float LanternsDone() const;
+    float ButtonAt() const;
     void TickEnd(float dt);
+    void TickRewards(float dt);
+    void ShowRewards(bool show);
+    // A press on the screen: on to the lanterns lit, then on to the button.
+    void SkipEnd();
+    // The still of the chosen captain, and its clip when one is named ("cheer", "slump").
+    void PlayCaptain(std::string_view clipName);
+    void TickClipPlayer(float dt);
+    void TickCaptainClip();
+    void StopCaptain();
 };
 
 } // namespace Quildor::Arena

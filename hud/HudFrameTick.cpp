@@ -38,6 +38,7 @@ void Hud::Tick(float dt) {
     TickSafeArea();
     TickStamp(dt);
     TickCloth(dt);
+    TickClipPlayer(dt);
     TickEnd(dt);
     TickSparks(dt);
     TickCrownPops(dt);

@@ -27,6 +27,12 @@ struct HudInside {
     static Engine::Vec2 ToScreen(const Hud& h, Engine::Vec2 panel) { return h.ToScreen(panel); }
     static bool OverHand(const Hud& h, Engine::Vec2 panel) { return h.OverHand(panel); }
     static void Raise(Hud& h, std::string_view cue) { h.Raise(cue); }
+    static void Burst(Hud& h, Engine::Vec2 at, int count, Engine::Color tint, float speed) {
+        h.Burst(at, count, tint, speed);
+    }
+    static auto ClothMotion(float t, float dur, float drop) { return Hud::ClothMotion(t, dur, drop); }
+    static float ButtonAt(const Hud& h) { return h.ButtonAt(); }
+    static float LanternsDone(const Hud& h) { return h.LanternsDone(); }
 };
 
 } // namespace Quildor::Testing
