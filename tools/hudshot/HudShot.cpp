@@ -1,7 +1,9 @@
 // hudshot DIR: the battle HUD over the code-built board in the middle of a match (with the fixture
-// art painted in place of authored art and without any), the title menu, the connecting menu, and
-// the match on a tall screen with a notch, drawn offscreen and written as DIR/<name>.png for a
-// person to look at.
+// art painted in place of authored art and without any), the title menu, the connecting menu, the
+// match on a tall screen with a notch, the battle shout's stamp at its hit, "Lantern lit!" on its
+// swinging cloth, the emote wheel open with both bubbles, and the end screen of a win at 4.5 s with
+// the fixture art, without, and with a frame of a captain clip, drawn offscreen and written as
+// DIR/<name>.png for a person to look at.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -37,6 +39,14 @@ int main(int argc, char** argv) {
         {"tall-notch",
          {.Width = 540, .Height = 1170, .Safe = Quildor::Engine::Rect{0, 30, 540, 1080}},
          HudStage::Moment::MidMatch},
+        {"stamp-hit", {}, HudStage::Moment::StampHit},
+        {"stamp-hit-no-art", {.Art = false}, HudStage::Moment::StampHit},
+        {"cloth-swing", {}, HudStage::Moment::ClothSwing},
+        {"cloth-swing-no-art", {.Art = false}, HudStage::Moment::ClothSwing},
+        {"emote-wheel", {}, HudStage::Moment::EmoteWheel},
+        {"end-screen", {}, HudStage::Moment::EndScreen},
+        {"end-screen-no-art", {.Art = false}, HudStage::Moment::EndScreen},
+        {"end-screen-clip", {.Clip = true}, HudStage::Moment::EndScreen},
     };
     int failures = 0;
     for (const auto& s : shots) {
@@ -53,6 +63,12 @@ int main(int argc, char** argv) {
         }
         const std::unique_ptr<Quildor::Engine::GlRenderer> renderer = std::move(created).Value();
         HudStage stage(s.options);
+        if (!stage.ClipWritten()) {
+            std::fprintf(stderr, "Quildor hudshot: %s: no clip: %s\n", s.name,
+                         stage.ClipWritten().Error().c_str());
+            ++failures;
+            continue;
+        }
         stage.Show(s.moment);
         stage.Draw(*renderer);
         const auto path = dir / (std::string(s.name) + ".png");

@@ -1,29 +1,39 @@
 #pragma once
 // The battle HUD over the code-built board, for screenshots and pixel probes: a moment of a match
 // (a hand with one card held, one too dear and one lifted, energy 6.4, lanterns lit on both sides,
-// an urgent clock, tower labels, a toast and a hint), the title menu and the connecting menu. The
-// board is framed into the arena's part of the screen as the director frames it.
+// an urgent clock, tower labels, a toast and a hint), the title menu and the connecting menu; the
+// battle shout's stamp at its hit, "Lantern lit!" swinging on its cloth, the emote wheel open
+// with both sides' bubbles; the end screen of a three-lantern win at 4.5 s, with the captain's
+// still or with a frame of a clip made on the spot. The board is framed into the arena's part of
+// the screen as the director frames it.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/GlRenderer.h"
+#include "engine/gfx/Material.h"
 #include "hud/Hud.h"
 #include "render/View.h"
 #include "sim/Arena.h"
 #include "sim/Cards.h"
+#include "tests/support/AssetRootGuard.h"
 #include "tests/support/HudInside.h"
 #include "tests/support/HudRig.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestClip.h"
 #include "tools/boardshot/BoardStage.h"
 
 namespace Quildor::Tools {
 
 class HudStage {
 public:
-    enum class Moment { MidMatch, TitleMenu, ConnectingMenu };
+    enum class Moment { MidMatch, TitleMenu, ConnectingMenu, StampHit, ClothSwing, EmoteWheel, EndScreen };
     struct Options {
         int Width = 540, Height = 960;
         // The safe area in screen pixels (origin bottom left); none: the whole screen.
@@ -31,6 +41,10 @@ public:
         bool Art = true; // the fixture art painted in place of authored art
         // Mid-match energy; the hand's last card costs 8.
         float Energy = 6.4f;
+        // The end screen's captain plays a clip made for the stage (the unpacking material given).
+        bool Clip = false;
+        // Lanterns the end screen's win lights.
+        int Crowns = 3;
     };
     using Rgba = std::array<int, 4>;
 
@@ -43,6 +57,15 @@ public:
                .Height = o.Height,
                .FreeType = true}) {
         if (o.Safe) rig->SetScreen(o.Width, o.Height, *o.Safe);
+        if (o.Clip) {
+            clipFolder = std::make_unique<Testing::TempFolder>("quildor-hudshot");
+            clipRoot = std::make_unique<Testing::AssetRootGuard>(clipFolder->Path());
+            clipWritten =
+                Testing::WriteTestClip(clipFolder->Path() / "end-cheer-kitsune.mp4",
+                                       {.Width = 144, .Height = 90, .Frames = 8, .FramesPerSecond = 10});
+            rig.loader.Materials["QuildorAlphaPack"] =
+                std::make_shared<Engine::Material>(Engine::BlendKind::AlphaPack, "QuildorAlphaPack");
+        }
         rig.Frames(3);
         camera = board.Camera();
         Fit();
@@ -67,8 +90,24 @@ public:
                 rig->SetHomeMode(true);
                 rig->ShowMenu(true, "Connecting to the battle server...");
                 return Settle(0.3f);
+            case Moment::StampHit:
+                MidMatch();
+                rig->Banner("Quildor!", {1, 0.82f, 0.3f, 1}, 1.4f);
+                // Just past the hit: the ring bursting, the sparks on their way.
+                return Settle(0.2f, 1.0f / 60);
+            case Moment::ClothSwing:
+                MidMatch();
+                rig->Banner("Lantern lit!", {1, 0.82f, 0.3f, 1}, 1.6f);
+                return Settle(0.45f, 1.0f / 60);
+            case Moment::EmoteWheel:
+                return EmoteWheel();
+            case Moment::EndScreen:
+                return EndScreen();
         }
     }
+
+    // Whether the stage's clip could be made (its error otherwise).
+    const Engine::Result<>& ClipWritten() const { return clipWritten; }
 
     // The board, then the HUD over it without clearing.
     void Draw(Engine::GlRenderer& renderer) {
@@ -128,18 +167,57 @@ private:
         Settle(0.6f);
     }
 
-    // Frames of a thirtieth of a second, the hand fed each frame as the director feeds it.
-    void Settle(float seconds) {
+    void EmoteWheel() {
+        MidMatch();
+        Arena::Hud& hud = *rig;
+        std::vector<std::string> ids(std::begin(Testing::HudFixtureArt::EmoteIds),
+                                     std::end(Testing::HudFixtureArt::EmoteIds));
+        hud.SetEmotes(true, ids, [](std::string_view id) {
+            return std::string(id == "emote-laugh" ? "Ha ha!" : id == "emote-angry" ? "Grr!" : "Oh!");
+        });
+        Settle(0.1f);
+        hud.SetHallSpots(Pixel(9, 3), Pixel(9, 29));
+        hud.Inject(Engine::Ui::PointerEventType::Down, rig.Centre("emoteButton"));
+        hud.Inject(Engine::Ui::PointerEventType::Up, rig.Centre("emoteButton"));
+        hud.ShowEmote(true, "emote-laugh");
+        hud.ShowEmote(false, "emote-angry");
+        Settle(0.6f);
+    }
+
+    void EndScreen() {
+        MidMatch();
+        Arena::Hud& hud = *rig;
+        // As the director does at the end: the towers' labels go.
+        for (int i = 0; i < 6; ++i) hud.TowerLabel(i, {}, "", true, false);
+        hud.ShowEnd("Victory!", {1, 0.82f, 0.3f, 1}, "3 - 1", "Captain hall toppled", options.Crowns);
+        hud.SetEndExtra("+30 Vadeve  \xC2\xB7  +50 coins", "silver", 2, "Season pass: 2 stamps");
+        if (options.Clip && clipWritten) {
+            // The decoder works on its own thread: wait for the first picture without moving time.
+            for (int i = 0; i < 2000 && !Testing::HudInside::Clip(hud).endClipShown; ++i) {
+                rig->Tick(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        Settle(4.5f);
+    }
+
+    // Frames of dt (a thirtieth of a second unless said), the hand fed each frame as the director
+    // feeds it.
+    void Settle(float seconds, float dt = 1.0f / 30) {
         const Sim::PlayerState p = Testing::HudRig::Player({"kitsune", "oni", "hanabi", "gashadokuro"},
                                                            "kappa", static_cast<int>(options.Energy * 1000));
-        for (float t = 0; t < seconds; t += 1.0f / 30) {
-            rig->Tick(1.0f / 30);
+        const int frames = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            rig->Tick(dt);
             rig->SetHand(p, options.Energy, Lifted, Held);
         }
         rig->Layout();
     }
 
     Options options;
+    std::unique_ptr<Testing::TempFolder> clipFolder;
+    std::unique_ptr<Testing::AssetRootGuard> clipRoot;
+    Engine::Result<> clipWritten;
     BoardStage board;
     Testing::HudRig rig;
     Engine::Camera camera;
