@@ -14,6 +14,9 @@
 //   HomeStall.cpp       the festival stall scene: scene, stall, tags, mote layer, its animation
 //   HomeCaptains.cpp    the captain list: ids, names, the stored choice, which have key art
 //   HomeChestKinds.cpp  chest kinds: names and colours
+//   HomeChests.cpp      the Chests tab: slots on the stall, their tags and motion, the tap
+//                       flows, sparks and the odds popup
+//   HomeReveal.cpp      the loot reveal: the chest's glide, shake and burst, coins and flying cards
 //   HomeToCome.cpp      members of the areas still to be built (wallet, hero, cards, chests,
 //                       loot, shop, pass, wardrobe): each does nothing and draws nothing yet
 #include <array>
@@ -324,6 +327,29 @@ private:
     static std::string ChestName(std::string_view kind);
     static std::string ShortChest(std::string_view kind);
     static Color ChestColor(std::string_view kind);
+
+    // ---- Chests tab (HomeChests.cpp)
+    void Spot(Engine::Ui::Element& stage, const ChestView& c, float x, float baseY, float size,
+              const std::string& ghostKind);
+    // Seconds left now: 0 or below as the profile says, else counted down since it arrived.
+    int64_t SecondsLeft(const ChestView& c) const;
+    // "{0} min" or "{0} h" for a chest kind, empty without its odds.
+    std::string UnlockTime(std::string_view kind) const;
+    void TapChest(const ChestView& c, const ElementPtr& pic);
+    void StartOpen(const ChestView& c, const ElementPtr& pic, bool pay);
+    void Spark(const SlotView& s, float strength);
+    void ShowOdds();
+    // The odds popup's two lines for one chest kind: what it holds, then the chances.
+    static std::pair<std::string, std::string> OddsText(const OddsView& o);
+
+    // ---- Loot reveal (HomeReveal.cpp)
+    void ShowLoot(Loot loot);
+    // A press on the reveal: closes a finished one, else hurries it to its end without sounds.
+    void SkipReveal();
+    void CloseReveal();
+    void Burst();
+    // The tile of one won card in the reveal's grid, its face registered in liveCards.
+    ElementPtr LootTile(const CardView& card, int index, float w);
 
     // ---- Members of the areas to come that the shell calls (HomeToCome.cpp until each area's
     // file holds them)

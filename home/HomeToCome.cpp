@@ -34,14 +34,6 @@ void Home::ChangeCaptain(int) {}
 
 void Home::CardsTab(const ProfileView&) {}
 
-void Home::ChestsTab(const ProfileView&) {}
-
-void Home::UpdateChestTimers() {}
-
-void Home::AnimateChest(SlotView&, float) {}
-
-void Home::UpdateReveal(float) {}
-
 void Home::ShopTab(const ProfileView&) {}
 
 void Home::OrderPolled(const std::string&, const std::optional<std::string>&) {}

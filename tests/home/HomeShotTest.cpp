@@ -131,5 +131,44 @@ TEST_F(HomeShot, TheFixtureArtReplacesThePlainLooks) {
     EXPECT_NE(sky, Bytes(Arena::Home::Bg));
 }
 
+TEST_F(HomeShot, ChestsWithoutArtAreTintedLanternsUnderPaperTags) {
+    auto stage = Drawn("chests");
+    ASSERT_TRUE(stage);
+    Arena::Home& home = stage->Rig().Home();
+    // The unlocking mikoshi chest: the kit's lantern in the kind's colour. Its body is the lantern's
+    // red, (0.9, 0.2, 0.16), at 30 of 48 texels across and 26 of 64 up.
+    const auto& slot = Access::Slots(home).at(2);
+    ASSERT_EQ(slot.chest.kind, "mikoshi");
+    const Engine::Rect box = slot.pic->PanelBox(false);
+    const Engine::Vec2 body{box.x + box.w * (0.125f + 0.75f * 30 / 48), box.y + box.h * (1 - 26.0f / 64)};
+    const Engine::Color tint = Access::ChestColor("mikoshi");
+    ExpectNear(At(body), Bytes({0.9f * tint.r, 0.2f * tint.g, 0.16f * tint.b, 1}),
+               "the mikoshi lantern's body");
+
+    Engine::Ui::Element* tag = stage->Rig().Find("tag");
+    ASSERT_NE(tag, nullptr);
+    const Engine::Rect paper = tag->PanelBox(false);
+    ExpectNear(At({paper.x + 16, paper.y + paper.h / 2}), Bytes({0.95f, 0.88f, 0.72f, 1}),
+               "the tag's plain paper");
+}
+
+TEST_F(HomeShot, TheRevealBurstsInAWarmFlashOverItsVeil) {
+    // Far from the chest and its bloom: the veil over the stall, then the flash over that.
+    const Engine::Vec2 corner{60, 1600};
+    Rgb veiled{};
+    {
+        auto stage = Drawn("reveal-0.6");
+        ASSERT_TRUE(stage);
+        veiled = At(corner);
+    }
+    auto stage = Drawn("reveal-1.2");
+    ASSERT_TRUE(stage);
+    const auto* reveal = Access::RevealOf(stage->Rig().Home());
+    ASSERT_NE(reveal, nullptr);
+    const float alpha = 0.85f - 2.6f * (reveal->t - Arena::Home::OpenAt);
+    ASSERT_GT(alpha, 0.5f);
+    ExpectNear(At(corner), Over({1, 0.95f, 0.85f, 1}, alpha, veiled), "the flash");
+}
+
 } // namespace
 } // namespace Quildor::Tools

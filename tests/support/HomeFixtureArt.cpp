@@ -10,6 +10,7 @@
 
 #include "engine/gfx/PngFile.h"
 #include "render/Painter.h"
+#include "tests/support/HomeItemArt.h"
 #include "tests/support/UiFixtureArt.h"
 
 namespace Quildor::Testing {
@@ -258,6 +259,7 @@ const std::vector<std::string>& HomeFixtureArt::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
         for (const auto& [name, paint] : Painters()) out.push_back(name);
+        for (const std::string& name : HomeItemArt::Names()) out.push_back(name);
         return out;
     }();
     return names;
@@ -265,7 +267,7 @@ const std::vector<std::string>& HomeFixtureArt::Names() {
 
 Engine::TexturePtr HomeFixtureArt::Paint(const std::string& name) {
     const auto found = Painters().find(name);
-    return found == Painters().end() ? nullptr : found->second();
+    return found == Painters().end() ? HomeItemArt::Paint(name) : found->second();
 }
 
 void HomeFixtureArt::Write(const std::filesystem::path& root, const std::vector<std::string>& names) {

@@ -70,11 +70,17 @@ struct HomeTestAccess {
     static void UpdateMotes(std::vector<Mote>& list, float dt) { Home::UpdateMotes(list, dt); }
 
     // The festival stall: a scene holding a stall with its mote layer, as the Chests tab builds it
-    // (after its redraw, which empties the content); sparkle spots make sparkles rise.
+    // (after its redraw, whose content it empties); sparkle spots make sparkles rise.
     static Engine::Ui::Element& BuildStall(Home& h, std::string title,
                                            std::vector<std::array<float, 4>> sparkleSpots = {}) {
         h.tab = 2;
         h.Redraw();
+        // Without the tab's own chests: the stall alone.
+        h.content->Clear();
+        h.chests.slots.clear();
+        h.wobbles.clear();
+        h.stall.motes.clear();
+        h.stall.moteLayer = nullptr;
         ElementPtr scene = h.Scene();
         ElementPtr stall = h.Stall(std::move(title));
         scene->Add(stall);
@@ -92,6 +98,29 @@ struct HomeTestAccess {
     static std::vector<Mote>& Motes(Home& h) { return h.stall.motes; }
     static float StallClock(const Home& h) { return h.stall.stallT; }
     static float EmberTimer(const Home& h) { return h.stall.emberT; }
+
+    // The Chests tab and the loot reveal.
+    using SlotView = Home::SlotView;
+    using Reveal = Home::Reveal;
+    using Flyer = Home::Flyer;
+    static const std::vector<SlotView>& Slots(const Home& h) { return h.chests.slots; }
+    static int OpeningSlot(const Home& h) { return h.chests.openingSlot; }
+    static const std::optional<std::vector<Arena::OddsView>>& Odds(const Home& h) { return h.chests.odds; }
+    static std::pair<std::string, std::string> OddsText(const Arena::OddsView& o) {
+        return Home::OddsText(o);
+    }
+    static void ShowOdds(Home& h) { h.ShowOdds(); }
+    static void AnimateChest(Home& h, std::size_t slot, float dt) {
+        h.AnimateChest(h.chests.slots.at(slot), dt);
+    }
+    // The chest being opened: its slot, its on-screen width and its foot in the screen's coordinates.
+    static void SetOpening(Home& h, int slot, float size, Engine::Vec2 from) {
+        h.chests.openingSlot = slot;
+        h.chests.openingSize = size;
+        h.chests.openingFrom = from;
+    }
+    static void ShowLoot(Home& h, Arena::Loot loot) { h.ShowLoot(std::move(loot)); }
+    static const Reveal* RevealOf(const Home& h) { return h.reveal.get(); }
 };
 
 } // namespace Quildor::Testing

@@ -1,5 +1,6 @@
 // homeshot DIR: the home screens offscreen at chosen moments (the Battle tab offline and online,
-// the menu, the update sheet, a toast, the festival stall after 3 s), each without and with the
+// the menu, the update sheet, a toast, the festival stall after 3 s, and the moments of the
+// chests, the loot reveal, the shop, the pass and the wardrobe), each without and with the
 // fixture art, written as DIR/<name>.png for a person to look at.
 #include <cstdio>
 #include <filesystem>

@@ -12,6 +12,7 @@
 #include "engine/gfx/GlRenderer.h"
 #include "tests/support/HomeRig.h"
 #include "tests/support/HomeTestAccess.h"
+#include "tools/homeshot/HomeItemMoments.h"
 
 namespace Quildor::Tools {
 
@@ -19,7 +20,8 @@ class HomeStage {
 public:
     static constexpr int W = 1080, H = 1920;
 
-    enum class Moment { Battle, Menu, Update, Toast, Stall };
+    // Item: the moment of HomeItemMoments that the shot's name (without "-art") names.
+    enum class Moment { Battle, Menu, Update, Toast, Stall, Item };
     struct Shot {
         std::string Name;
         Moment What = Moment::Battle;
@@ -38,6 +40,8 @@ public:
             out.push_back({"update" + suffix, Moment::Update, true, art});
             out.push_back({"toast" + suffix, Moment::Toast, true, art});
             out.push_back({"stall" + suffix, Moment::Stall, true, art});
+            for (const auto& m : HomeItemMoments::All())
+                out.push_back({m.Name + suffix, Moment::Item, true, art});
         }
         return out;
     }
@@ -73,6 +77,9 @@ public:
                 rig.Frames(3);
                 break;
             }
+            case Moment::Item:
+                HomeItemMoments::Drive(rig, Key(shot));
+                break;
         }
         rig.Frame();
     }
@@ -98,7 +105,11 @@ private:
         Testing::HomeRig::Options o;
         o.Mode = shot.Online ? Testing::MetaRig::Mode::Online : Testing::MetaRig::Mode::Offline;
         o.Art = shot.Art;
+        o.PublicBuild = shot.What == Moment::Item && HomeItemMoments::Find(Key(shot)).PublicBuild;
         return o;
+    }
+    static std::string Key(const Shot& shot) {
+        return shot.Art ? shot.Name.substr(0, shot.Name.size() - 4) : shot.Name;
     }
 
     Testing::HomeRig rig;

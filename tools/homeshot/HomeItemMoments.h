@@ -1,0 +1,105 @@
+#pragma once
+// The homeshot moments of the screens that hand out and sell things: the Chests tab with its
+// odds, the loot reveal on its way, the Shop tab, the pass page and the wardrobe. Each drives a
+// HomeRig from the point where the shot tool has shown the screens.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "meta/MetaApi.h"
+#include "tests/support/HomeReplies.h"
+#include "tests/support/HomeRig.h"
+#include "tests/support/HomeTestAccess.h"
+
+namespace Quildor::Tools {
+
+struct HomeItemMoments {
+    struct Moment {
+        std::string Name; // the PNG's name, before the art suffix
+        bool PublicBuild = false;
+    };
+
+    static std::vector<Moment> All() {
+        return {
+            {"chests"}, {"odds"}, {"reveal-0.6"}, {"reveal-1.2"}, {"reveal-done"},
+        };
+    }
+    static Moment Find(const std::string& name) {
+        for (const Moment& m : All())
+            if (m.Name == name) return m;
+        throw std::invalid_argument("no home moment " + name);
+    }
+
+    static void Drive(Testing::HomeRig& rig, const std::string& key) {
+        using Access = Testing::HomeTestAccess;
+        Arena::Home& home = rig.Home();
+        if (key == "chests" || key == "odds") {
+            Chests(rig);
+            if (key == "odds") {
+                rig.Tap(*rig.Find("odds-sign"));
+                rig.Pump();
+            }
+            return;
+        }
+        if (key.starts_with("reveal-")) {
+            Chests(rig);
+            rig.Meta().Service().Reply("POST /api/chests/*/open", Testing::HomeReplies::Ok(OpenReply()));
+            rig.Tap(*Access::Slots(home).at(3).pic);
+            rig.Pump();
+            const float at = key == "reveal-0.6" ? 0.6f : key == "reveal-1.2" ? 1.2f : 4.0f;
+            while (Access::RevealOf(home) && Access::RevealOf(home)->t < at) rig.Frame();
+            return;
+        }
+        throw std::invalid_argument("no home moment " + key);
+    }
+
+private:
+    static Arena::ChestView Chest(int slot, std::string kind, int64_t secondsLeft) {
+        Arena::ChestView c;
+        c.slot = slot;
+        c.kind = std::move(kind);
+        c.secondsLeft = secondsLeft;
+        return c;
+    }
+
+    // Five slots: two locked, one unlocking, one ready (or opened), one empty awaiting the next win.
+    static void Stalled(Arena::ProfileView& p, bool opened) {
+        p.chests = {Chest(0, "lantern", -1), Chest(1, "golden", -1), Chest(2, "mikoshi", 7509),
+                    Chest(3, opened ? "" : "taiko", 0), Chest(4, "", 0)};
+        p.nextChest = "taiko";
+    }
+
+    static void Chests(Testing::HomeRig& rig) {
+        rig.Meta().Service().Reply(
+            "GET /api/odds",
+            Testing::HomeReplies::Ok(
+                R"([{"id":"taiko","name":"Taiko Chest","unlockMinutes":180,"cards":4,"coinsMin":20,)"
+                R"("coinsMax":40,"guaranteeRarity":1,"percent":[70,24.5,5,0.5]},)"
+                R"({"id":"golden","name":"Golden Shrine Chest","unlockMinutes":480,"cards":8,"coinsMin":80,)"
+                R"("coinsMax":160,"guaranteeRarity":2,"percent":[55,33,10,2]},)"
+                R"({"id":"lantern","name":"Paper Lantern Chest","unlockMinutes":15,"cards":2,"coinsMin":5,)"
+                R"("coinsMax":12,"guaranteeRarity":-1,"percent":[88,11,1,0]}])"));
+        Testing::HomeReplies::UseProfile(rig, [](Arena::ProfileView& p) { Stalled(p, false); });
+        Testing::HomeTestAccess::ShowTab(rig.Home(), 2);
+        rig.Pump();
+        rig.Frames(1.5f);
+    }
+
+    static std::string OpenReply() {
+        Arena::Loot loot;
+        loot.chest = "taiko";
+        loot.coins = 1250;
+        const char* ids[] = {"kappa", "oni", "kitsune", "tengu", "yuki-onna"};
+        for (int i = 0; i < 5; ++i) {
+            Arena::LootCard c;
+            c.id = ids[i];
+            c.count = 3 - i % 3;
+            c.isNew = i == 1 || i == 4;
+            loot.cards.push_back(c);
+        }
+        return R"({"loot":)" + Testing::HomeReplies::Json(loot) + R"(,"profile":)" +
+               Testing::HomeReplies::Profile([](Arena::ProfileView& p) { Stalled(p, true); }) + "}";
+    }
+};
+
+} // namespace Quildor::Tools
