@@ -162,8 +162,9 @@ void Home::Spot(Element& stage, const ChestView& c, float x, float baseY, float 
 
     ElementPtr tag = Tag(stage, x + tilt * size * 0.3f, baseY + 24, 240, 4 * tilt, s.top, s.bottom, s.gem);
     tag->SetPicking(true);
-    const ElementPtr pic = s.pic;
-    for (Element* e : {s.pic.get(), tag.get()}) e->OnClick([this, c, pic] { TapChest(c, pic); });
+    // The picture's own handler holds it weakly, or it would keep itself alive.
+    const std::weak_ptr<Element> pic = s.pic;
+    for (Element* e : {s.pic.get(), tag.get()}) e->OnClick([this, c, pic] { TapChest(c, pic.lock()); });
     chests.slots.push_back(std::move(s));
 }
 
