@@ -195,6 +195,7 @@ void MatchRules::Push(Match& m, Entity& t, int fromX, int fromY, int distance) {
     // Not clamped here: the end of the tick brings units back onto the board and off the water.
     t.X += ox;
     t.Y += oy;
+    Moved(m, t);
     Emit(m, EventKind::Pushed, t.Id, 0, d, t.X, t.Y);
 }
 

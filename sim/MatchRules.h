@@ -28,6 +28,10 @@ struct MatchRules {
     static void BeginLookup(Match& m);
     static void Enlist(Match& m, std::size_t index);
     static void EndLookup(Match& m);
+    // The target search's grid, for the entity loop of a crowded board; every move of an entity
+    // in that loop calls Moved.
+    static void BeginTargetGrid(Match& m);
+    static void Moved(Match& m, const Entity& e);
 
     // Tick loop.
     static bool TryPlay(Match& m, const PlayInput& input);

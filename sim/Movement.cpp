@@ -68,6 +68,7 @@ void MatchRules::Move(Match& m, Entity& e, const Entity& t, std::int64_t distanc
     }
     e.X += mx;
     e.Y += my;
+    Moved(m, e);
 }
 
 bool MatchRules::Waypoint(const Entity& e, const Entity& t, int& wx, int& wy) {
@@ -192,6 +193,7 @@ void MatchRules::AdvanceJump(Match& m, Entity& e) {
     e.JumpTicks -= 1;
     e.X = e.JumpFromX + (e.JumpToX - e.JumpFromX) * k / e.JumpTotal;
     e.Y = e.JumpFromY + (e.JumpToY - e.JumpFromY) * k / e.JumpTotal;
+    Moved(m, e);
     if (e.JumpTicks > 0 || !e.JumpIsPounce) return;
     // A pounce lands with a hit and leaves the swing at its hit mark.
     e.JumpIsPounce = false;

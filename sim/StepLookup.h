@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "sim/TargetGrid.h"
+
 namespace Quildor::Sim {
 
 // Shortcuts that the rules keep only while a step runs, so that the loops over every entity look
@@ -18,6 +20,9 @@ struct StepLookup {
     bool Lists = false;
     std::vector<int> Buildings;              // buildings and towers of both seats
     std::array<std::vector<int>, 2> ByOwner; // every entity, by seat
+    // During the entity loop of a crowded board: the target search's grid is current.
+    bool Grid = false;
+    TargetGrid Targets;
 };
 
 } // namespace Quildor::Sim

@@ -137,6 +137,7 @@ Entity& MatchRules::Spawn(Match& m, int card, int owner, int x, int y, int deplo
         l.IdsAscending = false;
     m.Entities.push_back(e);
     if (l.Lists) Enlist(m, m.Entities.size() - 1);
+    if (l.Grid) l.Targets.Add(m.Entities, m.Entities.size() - 1);
     Emit(m, EventKind::Spawned, e.Id, card);
     return m.Entities.back();
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -269,6 +270,57 @@ TEST(MatchScripts, RandomPlaysEndWhereTheyAlwaysHave) {
         EXPECT_EQ(m.Tick, c.tick) << "seed " << c.seed;
         EXPECT_EQ(m.Winner, c.winner) << "seed " << c.seed;
         EXPECT_EQ(m.EndReason, c.reason) << "seed " << c.seed;
+    }
+}
+
+TEST(MatchScripts, CrowdedBoardsStepWhereTheyAlwaysHave) {
+    // Boards of hundreds of units and buildings of every card, strewn over the whole board (the
+    // canal and the edges too), both seats playing a random hand card every few ticks with energy
+    // to spare, spells included: the crowded board's shortcuts must give the plain rules' result
+    // as the crowd thins out. Pinned states after 20, 40 and 80 ticks.
+    struct Case {
+        std::uint32_t seed;
+        int count;
+        std::array<const char*, 3> hashes;
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {11, 240, {"711f42f8029217c4", "303f65991d040036", "5e6d974e3c4de337"}, 159},
+        {12, 420, {"62cb36f2dbec3703", "66503a784e324096", "e071672beda66824"}, 222},
+    };
+    for (const Case& c : cases) {
+        Rng rng(c.seed);
+        const auto d0 = Decks::Random(rng);
+        const auto d1 = Decks::Random(rng);
+        Match m(c.seed, d0, d1);
+        while (static_cast<int>(m.Entities.size()) < c.count) {
+            const int card = rng.Below(Cards::Count);
+            const int owner = rng.Below(2);
+            const int x = rng.Below(18000);
+            const int y = rng.Below(32000);
+            if (Cards::Get(card).Kind != CardKind::Spell)
+                m.Spawn(card, owner, x, y, rng.Below(3) == 0 ? 10 : 0);
+        }
+        std::vector<PlayInput> plays;
+        std::vector<std::string> hashes;
+        for (int tick = 1; tick <= 80; ++tick) {
+            plays.clear();
+            for (int s = 0; s < 2; ++s) {
+                m.Players[static_cast<std::size_t>(s)].Energy = Match::MaxEnergy;
+                if (rng.Below(4) != 0) continue;
+                const int slot = rng.Below(4);
+                const int cx = rng.Below(18);
+                const int cy = rng.Below(32);
+                const PlayInput p(
+                    s, m.Players[static_cast<std::size_t>(s)].Hand[static_cast<std::size_t>(slot)], cx, cy);
+                if (!m.CheckPlay(p)) plays.push_back(p);
+            }
+            m.Step(plays);
+            if (tick == 20 || tick == 40 || tick == 80) hashes.push_back(Hex(m.Hash()));
+        }
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(hashes[i], c.hashes[i]) << "seed " << c.seed << " checkpoint " << i;
+        EXPECT_EQ(m.Entities.size(), c.left) << "seed " << c.seed;
     }
 }
 

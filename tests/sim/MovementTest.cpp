@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/Arena.h"
+#include "sim/Cards.h"
+#include "sim/Rng.h"
 #include "tests/sim/RulesFixture.h"
 
 namespace Quildor::Sim {
@@ -177,6 +179,76 @@ TEST(MovementTargeting, NearestEdgeWithinSightFirstInListOnATie) {
         const Entity* t = MatchRules::FindTarget(m, e);
         EXPECT_EQ(t == nullptr ? 0 : t->Id, c.found == 0 ? 0 : (c.found == 1 ? a : b)) << c.name;
     }
+}
+
+TEST(MovementTargeting, OnACrowdedBoardTheGridFindsWhatTheScanFinds) {
+    // On a crowded board the entity loop searches for targets on a grid that every move in the
+    // loop keeps current. Bodies of every card are strewn over the board and beyond its edges, then
+    // moved the ways the loop moves them (pushes, walking, jumps) and joined by new ones; after each
+    // change every entity's search on the grid must find what a plain scan of a copy (which has
+    // no grid) finds, ties by list order included.
+    Match m = NewMatch();
+    Rng rng(41);
+    const auto spawnSomewhere = [&] {
+        int card = rng.Below(Cards::Count);
+        while (Cards::Get(card).Kind == CardKind::Spell) card = rng.Below(Cards::Count);
+        const int owner = rng.Below(2);
+        Entity& e = MatchRules::Spawn(m, card, owner, rng.Below(18000), rng.Below(32000), 0);
+        // Every third one on the spot of an earlier body, for equal gaps.
+        if (rng.Below(3) == 0) {
+            const Entity& other =
+                m.Entities[static_cast<std::size_t>(rng.Below(static_cast<int>(m.Entities.size())))];
+            e.X = other.X;
+            e.Y = other.Y;
+            MatchRules::Moved(m, e);
+        }
+    };
+    while (m.Entities.size() < 260) spawnSomewhere();
+    MatchRules::BeginLookup(m);
+    MatchRules::BeginTargetGrid(m);
+    const auto expectSameSearches = [&](int step) {
+        Match plain = m.Clone();
+        for (std::size_t i = 0; i < m.Entities.size(); ++i) {
+            const Entity* onGrid = MatchRules::FindTarget(m, m.Entities[i]);
+            const Entity* scanned = MatchRules::FindTarget(plain, plain.Entities[i]);
+            ASSERT_EQ(onGrid == nullptr ? 0 : onGrid->Id, scanned == nullptr ? 0 : scanned->Id)
+                << "step " << step << " entity " << i;
+        }
+    };
+    expectSameSearches(-1);
+    for (int step = 0; step < 60; ++step) {
+        const auto pick = [&]() -> Entity& {
+            return m.Entities[static_cast<std::size_t>(rng.Below(static_cast<int>(m.Entities.size())))];
+        };
+        switch (step % 4) {
+            case 0: // pushes of up to ten tiles, off the board too
+                for (int k = 0; k < 8; ++k) {
+                    Entity& e = pick();
+                    MatchRules::Push(m, e, e.X + rng.Below(2001) - 1000, e.Y + rng.Below(2001) - 1000,
+                                     rng.Below(10000));
+                }
+                break;
+            case 1: { // a long walk towards someone
+                Entity& e = pick();
+                const Entity& t = pick();
+                if (e.Kind == EntityKind::Unit)
+                    for (int k = 0; k < 40; ++k) MatchRules::Move(m, e, t);
+                break;
+            }
+            case 2: { // a jump, all the way
+                Entity& e = pick();
+                if (e.Kind != EntityKind::Unit) break;
+                MatchRules::BeginJump(m, e, rng.Below(18000), rng.Below(32000), 8, false);
+                while (e.JumpTicks > 0) MatchRules::AdvanceJump(m, e);
+                break;
+            }
+            default:
+                for (int k = 0; k < 8; ++k) spawnSomewhere();
+                break;
+        }
+        expectSameSearches(step);
+    }
+    MatchRules::EndLookup(m);
 }
 
 TEST(MovementTargeting, KeepsSwingingAtATargetInReach) {
