@@ -17,8 +17,13 @@
 //   HomeChests.cpp      the Chests tab: slots on the stall, their tags and motion, the tap
 //                       flows, sparks and the odds popup
 //   HomeReveal.cpp      the loot reveal: the chest's glide, shake and burst, coins and flying cards
-//   HomeToCome.cpp      members of the areas still to be built (wallet, hero, cards, chests,
-//                       loot, shop, pass, wardrobe): each does nothing and draws nothing yet
+//   HomeWallet.cpp      the wallet entry and the wallet overlay: sign-in with a code, sign-out
+//   HomeBattleTab.cpp   the Battle tab's content (the hero picture), the captain arrows and choice
+//   HomeLoop.cpp        the captain's looping video behind the Battle tab
+//   HomeCards.cpp       the Cards tab: deck and collection tiles, the detail plate, the swaps
+//   LivingPicture.h     the hero picture's element (its own class)
+//   HomeToCome.cpp      members of the areas still to be built (shop, pass, wardrobe): each
+//                       does nothing and draws nothing yet
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -351,17 +356,56 @@ private:
     // The tile of one won card in the reveal's grid, its face registered in liveCards.
     ElementPtr LootTile(const CardView& card, int index, float w);
 
-    // ---- Members of the areas to come that the shell calls (HomeToCome.cpp until each area's
-    // file holds them)
-    void WalletEntry(Engine::Ui::Element& parent, bool inMenu); // wallet sign-in overlay
+    // ---- Wallet overlay (HomeWallet.cpp)
+    // The wallet entry of the menu or the Shop tab: sign in (a guest), or the wallet and sign out.
+    void WalletEntry(Engine::Ui::Element& parent, bool inMenu);
+    void StartWalletSignIn();
+    void ConfirmSignOut();
+    void SignOut();
+    // Each frame while the screens are visible: the lantern's swing, the countdown, the polls.
     void WalletTick(float dt);
+    // Closes the overlay and ends its attempt: the attempt's later answers are dropped.
     void CloseWallet();
-    void StartLoop(bool changed = false); // captain choice and hero picture
+    // Closes an open overlay; whether it was open.
+    bool WalletBack();
+    void OpenWallet(int mode);
+    void BuildWalletLayer();
+    // Shows the card: each line its text, or hidden without one; the action button only with an
+    // action text.
+    void WalletCard(std::optional<std::string> title, std::optional<std::string> code,
+                    std::optional<std::string> where, std::optional<std::string> text,
+                    std::optional<std::string> status, std::optional<std::string> action,
+                    std::function<void()> onAction, std::string no);
+    // Seconds between two polls of an attempt.
+    static float PollEvery(const DeviceStart& s);
+    void WalletPolled(int attempt, const DeviceStart& start, const std::optional<DeviceCheck>& r);
+    void SignInExpired();
+    void SignedIn(const DeviceCheck& r);
+    // A wallet address short enough for a line: its first 4 and last 2 characters from 9 on.
+    static std::string ShortAddress(std::string_view a);
+
+    // ---- Captain choice, hero video and Battle tab (HomeBattleTab.cpp, HomeLoop.cpp)
+    void StartLoop(bool changed = false);
+    // The video's first picture since its last start.
+    void LoopFrame();
+    // The video's clock and the hero picture, each frame while the screens are visible.
     void AnimateHero(float dt);
     void BattleTab(const ProfileView* p);
     ButtonPtr Arrow(std::string glyph, std::function<void()> onClick);
     void ChangeCaptain(int step);
-    void CardsTab(const ProfileView& p);  // Cards tab
+
+    // ---- Cards tab (HomeCards.cpp)
+    void CardsTab(const ProfileView& p);
+    // A tile w wide for a card the card table knows.
+    ElementPtr Tile(const CardView& card, float w, bool inDeck, std::function<void()> onTap);
+    ElementPtr Details(const ProfileView& p, const CardView& card);
+    void TapCollection(const CardView& card);
+    void TapDeck(const ProfileView& p, const std::string& deckCard);
+    void UpgradeCard(const std::string& card);
+    static std::string CardText(const Sim::CardDef& def);
+
+    // ---- Members of the areas to come that the shell calls (HomeToCome.cpp until each area's
+    // file holds them)
     void ChestsTab(const ProfileView& p); // Chests tab
     void UpdateChestTimers();
     void AnimateChest(SlotView& s, float dt);

@@ -266,10 +266,14 @@ const UnitStats& Cards::CaptainTower() {
     return TheTables().captainTower;
 }
 
+const CardDef* Cards::Find(std::string_view id) {
+    for (const CardDef& c : All())
+        if (c.Id == id) return &c;
+    return nullptr;
+}
+
 int Cards::IndexOf(std::string_view id) {
-    const auto& all = All();
-    for (int i = 0; i < Count; ++i)
-        if (all[static_cast<std::size_t>(i)].Id == id) return i;
+    if (const CardDef* c = Find(id)) return c->Index;
     throw std::invalid_argument("No card called " + std::string(id));
 }
 

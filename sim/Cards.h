@@ -25,6 +25,9 @@ struct Cards {
     // "No card called <id>" when there is none.
     static int IndexOf(std::string_view id);
     static const CardDef& ById(std::string_view id) { return Get(IndexOf(id)); }
+    // The card called `id` (exact comparison), or null when the table has none: for ids that come
+    // from outside (the meta-game service's profile), which may name cards this build lacks.
+    static const CardDef* Find(std::string_view id);
     // Indices of the cards that may be in a deck, in table order.
     static std::vector<int> Playable();
 };

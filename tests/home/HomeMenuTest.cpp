@@ -27,7 +27,7 @@ TEST(HomeMenu, ShowsThePlayersRecordWithAProfileAndTheClientsErrorWithout) {
     EXPECT_THAT(MenuTexts(online),
                 ElementsAre("Menu", "Practice vs bot", "120 Vadeve   ·   best 150",
                             "3 wins · 2 losses · 0 draws", "Chest slots are full: open one to earn more",
-                            "Server settings", "Close"));
+                            "Sign in with a wallet", "Server settings", "Close"));
 
     HomeRig::Options o;
     o.Mode = MetaRig::Mode::Offline;

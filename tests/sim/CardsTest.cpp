@@ -22,6 +22,7 @@ TEST(Cards, TableShapeAndIndices) {
         EXPECT_TRUE(ids.insert(c.Id).second) << "duplicate id " << c.Id;
         EXPECT_EQ(Cards::IndexOf(c.Id), i);
         EXPECT_EQ(&Cards::ById(c.Id), &c);
+        EXPECT_EQ(Cards::Find(c.Id), &c);
         if (c.Kind == CardKind::Spell) {
             ++spells;
             EXPECT_TRUE(c.Spell.has_value() && !c.Unit.has_value()) << c.Id;
@@ -168,12 +169,13 @@ TEST(Cards, OnlyTheSkullIsHidden) {
     for (int i = 0; i < 24; ++i) EXPECT_EQ(playable[static_cast<std::size_t>(i)], i);
 }
 
-TEST(Cards, UnknownIdIsRefusedWithItsName) {
-    for (const char* id : {"Kappa", "", "kappa ", "nothing"}) {
+TEST(Cards, UnknownIdIsRefusedWithItsNameOrFoundAsNone) {
+    for (const char* id : {"Kappa", "", "kappa ", "nothing", "fox-fire"}) {
         EXPECT_TRUE(
             Testing::ThrowsInvalidArgument([&] { Cards::IndexOf(id); }, std::string("No card called ") + id))
             << "'" << id << "'";
         EXPECT_THROW(Cards::ById(id), std::invalid_argument);
+        EXPECT_EQ(Cards::Find(id), nullptr) << "'" << id << "'";
     }
 }
 

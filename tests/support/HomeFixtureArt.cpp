@@ -201,6 +201,60 @@ Engine::TexturePtr LanternOn() {
     return p.Texture();
 }
 
+// The wallet card: washi paper in a vermilion frame with a knotted cord, its borders wide enough
+// for the nine-slice the card uses (190 across, 120 down).
+Engine::TexturePtr RallyCard() {
+    Painter p(600, 400);
+    Round(p, 0, 0, 600, 400, 26, DeepRed);
+    Round(p, 10, 10, 590, 390, 20, Red);
+    Round(p, 30, 30, 570, 370, 12, PaperEdge);
+    Round(p, 38, 38, 562, 362, 10, Paper);
+    for (float x : {70.0f, 530.0f})
+        p.Circle(x, 340, 16, GoldRim)
+            .Circle(x, 340, 8, DeepRed)
+            .Circle(x, 60, 16, GoldRim)
+            .Circle(x, 60, 8, DeepRed);
+    p.Line({120, 352}, {480, 352}, 3, {0.64f, 0.12f, 0.07f, 0.6f})
+        .Line({120, 48}, {480, 48}, 3, {0.64f, 0.12f, 0.07f, 0.6f});
+    return p.Texture();
+}
+
+// A captain's key art, filling the screen: a sky of the captain's colour over a hill, a big
+// silhouette and lantern lights, so that two captains tell apart at a glance.
+Engine::TexturePtr KeyArt(Color sky, Color figure) {
+    Painter p(270, 480);
+    Gradient(p, 0, 0, 270, 480, Mix(sky, {0, 0, 0, 1}, 0.6f), sky);
+    p.Ellipse(135, -60, 240, 170, Mix(sky, {0, 0, 0, 1}, 0.8f));
+    p.Ellipse(135, 200, 62, 90, figure).Circle(135, 310, 40, figure);
+    p.Poly(figure, {Vec2{104, 330}, {114, 382}, {128, 338}})
+        .Poly(figure, {Vec2{166, 330}, {156, 382}, {142, 338}});
+    for (int i = 0; i < 6; ++i) {
+        const float x = 24.0f + 44.0f * static_cast<float>(i);
+        p.Glow(x, 430, 10, {1, 0.7f, 0.3f, 0.7f}, 2).Circle(x, 430, 3, {1, 0.8f, 0.45f, 1});
+    }
+    return p.Texture();
+}
+
+// The hero picture: a robed figure with a head and two ears on a clear ground, a grid drawn over
+// it so that every sway and twitch of the mesh shows.
+Engine::TexturePtr Hero() {
+    constexpr float W = 280, H = 420;
+    Painter p(280, 420);
+    auto Y = [](float top) { return H - top; }; // painted from the top down
+    const Color robe{0.78f, 0.25f, 0.16f, 1}, fur{0.95f, 0.72f, 0.4f, 1}, lining{0.98f, 0.9f, 0.75f, 1};
+    p.Poly(robe, {Vec2{70, Y(150)}, {210, Y(150)}, {250, Y(410)}, {30, Y(410)}});   // robe
+    p.Poly(robe, {Vec2{70, Y(150)}, {20, Y(170)}, {14, Y(260)}, {80, Y(220)}});     // left sleeve
+    p.Poly(robe, {Vec2{210, Y(150)}, {260, Y(170)}, {266, Y(260)}, {200, Y(220)}}); // right sleeve
+    p.Rect(128, Y(410), 152, Y(150), lining);                                       // front seam
+    p.Circle(140, Y(96), 56, fur);                                                  // head
+    p.Poly(fur, {Vec2{96, Y(70)}, {104, Y(8)}, {136, Y(52)}})
+        .Poly(fur, {Vec2{184, Y(70)}, {176, Y(8)}, {144, Y(52)}});
+    p.Circle(120, Y(96), 6, Ink).Circle(160, Y(96), 6, Ink);
+    for (float x = 0; x <= W; x += 20) p.Line({x, 0}, {x, H}, 1, {0.15f, 0.1f, 0.3f, 0.55f});
+    for (float y = 0; y <= H; y += 20) p.Line({0, y}, {W, y}, 1, {0.15f, 0.1f, 0.3f, 0.55f});
+    return p.Texture();
+}
+
 const std::map<std::string, std::function<Engine::TexturePtr()>>& Painters() {
     static const std::map<std::string, std::function<Engine::TexturePtr()>> painters{
         {"stall-sign", Sign},
@@ -249,16 +303,46 @@ const std::map<std::string, std::function<Engine::TexturePtr()>>& Painters() {
         // The UI kit's button art, as the HUD's tests paint it.
         {"button-red", [] { return UiFixtureArt::Button(true)->GetTexture(); }},
         {"button-dark", [] { return UiFixtureArt::Button(false)->GetTexture(); }},
+        {"rally-card", RallyCard},
+        // Written only when named: each changes what the Battle tab shows.
+        {"home-key-kitsune",
+         [] {
+             return KeyArt({0.85f, 0.45f, 0.2f, 1}, {0.25f, 0.08f, 0.05f, 1});
+         }},
+        {"home-key-oni",
+         [] {
+             return KeyArt({0.3f, 0.35f, 0.8f, 1}, {0.08f, 0.06f, 0.2f, 1});
+         }},
+        {"home-key-tanuki",
+         [] {
+             return KeyArt({0.3f, 0.7f, 0.35f, 1}, {0.1f, 0.2f, 0.08f, 1});
+         }},
+        {"hero-kitsune", Hero},
     };
     return painters;
 }
 
+bool OnlyWhenNamed(const std::string& name) {
+    return name.starts_with("home-key-") || name == "hero-kitsune";
+}
+
 } // namespace
+
+const std::vector<std::string>& HomeFixtureArt::BattleTabNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& [name, paint] : Painters())
+            if (OnlyWhenNamed(name)) out.push_back(name);
+        return out;
+    }();
+    return names;
+}
 
 const std::vector<std::string>& HomeFixtureArt::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const auto& [name, paint] : Painters()) out.push_back(name);
+        for (const auto& [name, paint] : Painters())
+            if (!OnlyWhenNamed(name)) out.push_back(name);
         for (const std::string& name : HomeItemArt::Names()) out.push_back(name);
         return out;
     }();

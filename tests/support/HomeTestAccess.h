@@ -7,7 +7,10 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/video/VideoPlayer.h"
 #include "home/Home.h"
+#include "home/LivingPicture.h"
+#include "sim/CardDef.h"
 
 namespace Quildor::Testing {
 
@@ -121,6 +124,32 @@ struct HomeTestAccess {
     }
     static void ShowLoot(Home& h, Arena::Loot loot) { h.ShowLoot(std::move(loot)); }
     static const Reveal* RevealOf(const Home& h) { return h.reveal.get(); }
+
+    // The wallet overlay.
+    static int WalletMode(const Home& h) { return h.wallet.mode; }
+    static int WalletAttempt(const Home& h) { return h.wallet.attempt; }
+    static bool WalletAsking(const Home& h) { return h.wallet.asking; }
+    static const std::optional<Arena::DeviceStart>& WalletSignIn(const Home& h) { return h.wallet.signIn; }
+    static double WalletEnds(const Home& h) { return h.wallet.ends; }
+    static double WalletNext(const Home& h) { return h.wallet.next; }
+    static void StartWalletSignIn(Home& h) { h.StartWalletSignIn(); }
+    static void ConfirmSignOut(Home& h) { h.ConfirmSignOut(); }
+    static bool WalletBack(Home& h) { return h.WalletBack(); }
+    static float PollEvery(const Arena::DeviceStart& s) { return Home::PollEvery(s); }
+    static std::string ShortAddress(std::string_view a) { return Home::ShortAddress(a); }
+
+    // The captain, its video and the hero picture.
+    static const std::string& Captain(const Home& h) { return h.captain; }
+    static std::vector<std::string> Available(Home& h) { return h.Available(); }
+    static void ChangeCaptain(Home& h, int step) { h.ChangeCaptain(step); }
+    static const Engine::TexturePtr& HeroLoop(const Home& h) { return h.loop.heroLoop; }
+    static const Engine::TexturePtr& LoopTexture(const Home& h) { return h.loop.texture; }
+    static Engine::VideoPlayer* LoopPlayer(const Home& h) { return h.loop.player.get(); }
+    static Arena::LivingPicture* Hero(const Home& h) { return h.loop.hero.get(); }
+
+    // The Cards tab.
+    static const std::optional<std::string>& Selected(const Home& h) { return h.selected; }
+    static std::string CardText(const Sim::CardDef& def) { return Home::CardText(def); }
 };
 
 } // namespace Quildor::Testing
