@@ -51,6 +51,8 @@ void Home::LoopFrame() {
 
 void Home::AnimateHero(float dt) {
     if (loop.player) loop.player->Update(dt);
+    // The hero lives while its tab shows it: a redraw of another tab took it off the screen.
+    if (loop.hero && !loop.hero->Attached()) loop.hero = nullptr;
     if (loop.hero) loop.hero->Tick(dt);
 }
 

@@ -149,6 +149,7 @@ struct HomeTestAccess {
 
     // The Cards tab.
     static const std::optional<std::string>& Selected(const Home& h) { return h.selected; }
+    static std::size_t LiveCards(const Home& h) { return h.liveCards.size(); }
     static std::string CardText(const Sim::CardDef& def) { return Home::CardText(def); }
 };
 
