@@ -235,21 +235,21 @@ Engine::TexturePtr KeyArt(Color sky, Color figure) {
     return p.Texture();
 }
 
-// The hero picture: a robed figure with a head and two ears on a clear ground, a grid drawn over
-// it so that every sway and twitch of the mesh shows.
+// The hero picture: a robed figure with a head and two ears on a clear ground, with headroom for
+// its hop, a grid drawn over it so that every sway and twitch of the mesh shows.
 Engine::TexturePtr Hero() {
     constexpr float W = 280, H = 420;
     Painter p(280, 420);
     auto Y = [](float top) { return H - top; }; // painted from the top down
     const Color robe{0.78f, 0.25f, 0.16f, 1}, fur{0.95f, 0.72f, 0.4f, 1}, lining{0.98f, 0.9f, 0.75f, 1};
-    p.Poly(robe, {Vec2{70, Y(150)}, {210, Y(150)}, {250, Y(410)}, {30, Y(410)}});   // robe
-    p.Poly(robe, {Vec2{70, Y(150)}, {20, Y(170)}, {14, Y(260)}, {80, Y(220)}});     // left sleeve
-    p.Poly(robe, {Vec2{210, Y(150)}, {260, Y(170)}, {266, Y(260)}, {200, Y(220)}}); // right sleeve
-    p.Rect(128, Y(410), 152, Y(150), lining);                                       // front seam
-    p.Circle(140, Y(96), 56, fur);                                                  // head
-    p.Poly(fur, {Vec2{96, Y(70)}, {104, Y(8)}, {136, Y(52)}})
-        .Poly(fur, {Vec2{184, Y(70)}, {176, Y(8)}, {144, Y(52)}});
-    p.Circle(120, Y(96), 6, Ink).Circle(160, Y(96), 6, Ink);
+    p.Poly(robe, {Vec2{74, Y(186)}, {206, Y(186)}, {244, Y(412)}, {36, Y(412)}});   // robe
+    p.Poly(robe, {Vec2{74, Y(186)}, {24, Y(204)}, {18, Y(286)}, {82, Y(250)}});     // left sleeve
+    p.Poly(robe, {Vec2{206, Y(186)}, {256, Y(204)}, {262, Y(286)}, {198, Y(250)}}); // right sleeve
+    p.Rect(129, Y(412), 151, Y(186), lining);                                       // front seam
+    p.Circle(140, Y(136), 52, fur);                                                 // head
+    p.Poly(fur, {Vec2{98, Y(112)}, {106, Y(50)}, {136, Y(94)}})
+        .Poly(fur, {Vec2{182, Y(112)}, {174, Y(50)}, {144, Y(94)}});
+    p.Circle(121, Y(136), 6, Ink).Circle(159, Y(136), 6, Ink);
     for (float x = 0; x <= W; x += 20) p.Line({x, 0}, {x, H}, 1, {0.15f, 0.1f, 0.3f, 0.55f});
     for (float y = 0; y <= H; y += 20) p.Line({0, y}, {W, y}, 1, {0.15f, 0.1f, 0.3f, 0.55f});
     return p.Texture();

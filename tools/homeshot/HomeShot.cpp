@@ -1,7 +1,8 @@
 // homeshot DIR: the home screens offscreen at chosen moments (the Battle tab offline and online,
-// the menu, the update sheet, a toast, the festival stall after 3 s, and the moments of the
-// chests, the loot reveal, the shop, the pass and the wardrobe), each without and with the
-// fixture art, written as DIR/<name>.png for a person to look at.
+// the menu, the update sheet, a toast, the festival stall after 3 s, the moments of the chests,
+// the loot reveal, the shop, the pass and the wardrobe, the Cards tab, the wallet overlay, the hero
+// mid-hop and two captains), each without and with the fixture art, written as DIR/<name>.png for
+// a person to look at.
 #include <cstdio>
 #include <filesystem>
 #include <memory>

@@ -4,6 +4,7 @@
 // art or with none), drives them to its moment, and draws the panel over a black frame.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,14 +21,21 @@ class HomeStage {
 public:
     static constexpr int W = 1080, H = 1920;
 
-    // Item: the moment of HomeItemMoments that the shot's name (without "-art") names.
-    enum class Moment { Battle, Menu, Update, Toast, Stall, Item };
+    // Item: the moment of HomeItemMoments that the shot's name (without "-art") names. Reached: a
+    // moment another file drives the screens to (Shot::Reach).
+    enum class Moment { Battle, Menu, Update, Toast, Stall, Item, Reached };
     struct Shot {
         std::string Name;
         Moment What = Moment::Battle;
         bool Online = true;
         bool Art = false;
+        // The fixture art painted (all of it when empty and Art is set).
+        std::vector<std::string> ArtNames = {};
+        std::function<void(Testing::HomeRig&)> Reach = {};
     };
+    // The Cards tab, the wallet overlay and the Battle tab's captains and hero
+    // (tools/homeshot/HomeTabShots.h).
+    static std::vector<Shot> TabShots();
 
     // Every shot, each without and with the fixture art.
     static std::vector<Shot> Shots() {
@@ -43,6 +51,7 @@ public:
             for (const auto& m : HomeItemMoments::All())
                 out.push_back({m.Name + suffix, Moment::Item, true, art});
         }
+        for (Shot& shot : TabShots()) out.push_back(std::move(shot));
         return out;
     }
 
@@ -80,6 +89,9 @@ public:
             case Moment::Item:
                 HomeItemMoments::Drive(rig, Key(shot));
                 break;
+            case Moment::Reached:
+                shot.Reach(rig);
+                break;
         }
         rig.Frame();
     }
@@ -106,6 +118,7 @@ private:
         o.Mode = shot.Online ? Testing::MetaRig::Mode::Online : Testing::MetaRig::Mode::Offline;
         o.Art = shot.Art;
         o.PublicBuild = shot.What == Moment::Item && HomeItemMoments::Find(Key(shot)).PublicBuild;
+        o.ArtNames = shot.ArtNames;
         return o;
     }
     static std::string Key(const Shot& shot) {
@@ -116,3 +129,5 @@ private:
 };
 
 } // namespace Quildor::Tools
+
+#include "tools/homeshot/HomeTabShots.h"
