@@ -43,6 +43,8 @@ public:
         int Width = 540, Height = 960;
         // A hidden window that draws every frame (screenshots), instead of nothing drawn.
         bool Windowed = false;
+        // Workers of the bot's pool; 0 thinks inline.
+        int PoolThreads = 0;
     };
 
     explicit DirectorRun(Options o)
@@ -139,7 +141,7 @@ private:
     FakeAudio audio;
     Engine::HttpHost http;
     RecordingUrlOpener opener;
-    Engine::ThreadPool pool{Engine::ThreadPool::Inline};
+    Engine::ThreadPool pool{options.PoolThreads, "bot"};
     Engine::FixedFrameClock clock;
     std::unique_ptr<Engine::SceneHost> host;
     std::unique_ptr<Arena::ArenaGame> game;
