@@ -22,8 +22,10 @@
 //   HomeLoop.cpp        the captain's looping video behind the Battle tab
 //   HomeCards.cpp       the Cards tab: deck and collection tiles, the detail plate, the swaps
 //   LivingPicture.h     the hero picture's element (its own class)
-//   HomeToCome.cpp      members of the areas still to be built (shop, pass, wardrobe): each
-//                       does nothing and draws nothing yet
+//   HomeShop.cpp        the Shop tab: shelves of offers, purchase sheets, buying, gem orders
+//                       and their polls
+//   HomeToCome.cpp      members of the areas still to be built (pass, wardrobe): each does
+//                       nothing and draws nothing yet
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -355,6 +357,21 @@ private:
     void Burst();
     // The tile of one won card in the reveal's grid, its face registered in liveCards.
     ElementPtr LootTile(const CardView& card, int index, float w);
+
+    // ---- Shop tab and payments (HomeShop.cpp)
+    void Stock(Engine::Ui::Element& stage, const std::vector<OfferView>& list);
+    void ShelfRow(Engine::Ui::Element& stage, const std::vector<OfferView>& items, float baseY, float maxSize,
+                  float maxTag);
+    void OnGoods(const OfferView& o);
+    void GemPackSheet(const OfferView& o);
+    void Buy(const OfferView& o);
+    // Whether two offer lists show the same goods at the same prices (names and kinds aside).
+    static bool SameOffers(const std::optional<std::vector<OfferView>>& a,
+                           const std::optional<std::vector<OfferView>>& b);
+    // "Rp " and the whole amount with "." between groups of three digits.
+    static std::string Rupiah(int64_t idr);
+    // The web shop's top-up page for this player, optionally for one pack.
+    std::string TopUpUrl(const std::string& player, const std::string& pack = "") const;
 
     // ---- Wallet overlay (HomeWallet.cpp)
     // The wallet entry of the menu or the Shop tab: sign in (a guest), or the wallet and sign out.

@@ -1,14 +1,10 @@
-// Members of the areas still to be built that the shell already calls: the Shop tab, the pass
-// page and the wardrobe. Each does nothing and draws nothing yet; the
-// pages' openers switch the tab, so that their signs lead where they will.
+// Members of the areas still to be built that the shell already calls: the pass page and the
+// wardrobe. Each does nothing and draws nothing yet; the pages' openers switch the tab, so that
+// their signs lead where they will.
 #include "engine/ui/Label.h"
 #include "home/Home.h"
 
 namespace Quildor::Arena {
-
-void Home::ShopTab(const ProfileView&) {}
-
-void Home::OrderPolled(const std::string&, const std::optional<std::string>&) {}
 
 void Home::OpenPass() {
     scrollToTier = 0;

@@ -151,6 +151,15 @@ struct HomeTestAccess {
     static const std::optional<std::string>& Selected(const Home& h) { return h.selected; }
     static std::size_t LiveCards(const Home& h) { return h.liveCards.size(); }
     static std::string CardText(const Sim::CardDef& def) { return Home::CardText(def); }
+
+    // The Shop tab.
+    static const std::optional<std::string>& PendingOrder(const Home& h) { return h.shop.pendingOrder; }
+    static const std::optional<std::vector<Arena::OfferView>>& Offers(const Home& h) { return h.shop.offers; }
+    static bool SameOffers(const std::optional<std::vector<Arena::OfferView>>& a,
+                           const std::optional<std::vector<Arena::OfferView>>& b) {
+        return Home::SameOffers(a, b);
+    }
+    static std::string Rupiah(int64_t idr) { return Home::Rupiah(idr); }
 };
 
 } // namespace Quildor::Testing

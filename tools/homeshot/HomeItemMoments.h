@@ -21,7 +21,8 @@ struct HomeItemMoments {
 
     static std::vector<Moment> All() {
         return {
-            {"chests"}, {"odds"}, {"reveal-0.6"}, {"reveal-1.2"}, {"reveal-done"},
+            {"chests"},      {"odds"}, {"reveal-0.6"},        {"reveal-1.2"},
+            {"reveal-done"}, {"shop"}, {"shop-public", true}, {"shop-order"},
         };
     }
     static Moment Find(const std::string& name) {
@@ -48,6 +49,18 @@ struct HomeItemMoments {
             rig.Pump();
             const float at = key == "reveal-0.6" ? 0.6f : key == "reveal-1.2" ? 1.2f : 4.0f;
             while (Access::RevealOf(home) && Access::RevealOf(home)->t < at) rig.Frame();
+            return;
+        }
+        if (key.starts_with("shop")) {
+            rig.Meta().Service().Reply("GET /api/shop", Testing::HomeReplies::Ok(Offers()));
+            Access::ShowTab(home, 3);
+            rig.Pump();
+            if (key == "shop-order") {
+                // A pack ordered: the waiting sign hangs on the counter.
+                rig.Tap(*rig.Find("goods"));
+                rig.Pump();
+            }
+            rig.Frames(1.5f);
             return;
         }
         throw std::invalid_argument("no home moment " + key);
@@ -83,6 +96,17 @@ private:
         Testing::HomeTestAccess::ShowTab(rig.Home(), 2);
         rig.Pump();
         rig.Frames(1.5f);
+    }
+
+    // Four gem packs and three goods paid with gems, one of them with a picture of its own.
+    static std::string Offers() {
+        return R"([{"id":"gems-pouch","name":"Pouch","kind":"gems","priceIdr":15000,"gems":80},)"
+               R"({"id":"gems-bag","name":"Bag","kind":"gems","priceIdr":35000,"gems":200},)"
+               R"({"id":"gems-box","name":"Box","kind":"gems","priceIdr":79000,"gems":500},)"
+               R"({"id":"gems-chest","name":"Chest","kind":"gems","priceIdr":159000,"gems":1200},)"
+               R"({"id":"coins-sack","name":"Sack of coins","kind":"coins","priceGems":30,"coins":1200},)"
+               R"({"id":"coins-jar","name":"","kind":"coins","priceGems":80,"coins":4000},)"
+               R"({"id":"coins-crate","name":"Crate of coins","kind":"coins","priceGems":250,"coins":15000}])";
     }
 
     static std::string OpenReply() {
