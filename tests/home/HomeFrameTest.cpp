@@ -63,6 +63,9 @@ TEST(HomeFrame, AToastCountsCharactersNotBytesAndFadesWhileTheScreensAreHidden) 
 
 TEST(HomeFrame, APendingOrderIsPolledEveryTwoSecondsOnlyWhileTheScreensShow) {
     HomeRig rig;
+    // Still awaiting payment at every poll, so the polls go on.
+    rig.Meta().Service().Reply("GET /api/orders/*",
+                               {200, R"({"order":"ord-9","status":"pending"})", "application/json", 0});
     Access::SetPendingOrder(rig.Home(), "ord-9");
     auto polls = [&] {
         rig.Pump();
