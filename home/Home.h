@@ -355,8 +355,6 @@ private:
     void SkipReveal();
     void CloseReveal();
     void Burst();
-    // The tile of one won card in the reveal's grid, its face registered in liveCards.
-    ElementPtr LootTile(const CardView& card, int index, float w);
 
     // ---- Shop tab and payments (HomeShop.cpp)
     void Stock(Engine::Ui::Element& stage, const std::vector<OfferView>& list);

@@ -27,14 +27,6 @@ float Clamp01(float k) {
     return std::clamp(k, 0.0f, 1.0f);
 }
 
-// The card of that id in this build's table, or null for one it lacks.
-const Sim::CardDef* KnownCard(std::string_view id) {
-    for (const Sim::CardDef& def : Sim::Cards::All()) {
-        if (def.Id == id) return &def;
-    }
-    return nullptr;
-}
-
 float TileWidth(std::size_t n) {
     if (n <= 5) return 180;
     if (n <= 10) return 150;
@@ -48,18 +40,6 @@ Color Toward(Color from, Color to, float k) {
 }
 
 } // namespace
-
-Home::ElementPtr Home::LootTile(const CardView& card, int index, float w) {
-    auto face = std::make_shared<CardFace>(w, 1.3f * w, kit);
-    face->Set(index, kit, cardArt ? cardArt(index) : nullptr);
-    Style& fs = face->El->Style();
-    fs.Margin = {Length(6), Length(8), Length(6), Length(8)};
-    if (card.owned)
-        liveCards.push_back(face);
-    else
-        face->Locked(true);
-    return face->El;
-}
 
 void Home::ShowLoot(Loot loot) {
     float W = screen->Size().x, H = screen->Size().y;
@@ -144,10 +124,10 @@ void Home::ShowLoot(Loot loot) {
     v.layer->Add(v.coins);
 
     // The cards this build knows; another is left out, and the timing counts the cards shown.
-    std::vector<std::pair<const LootCard*, int>> shown;
+    std::vector<const LootCard*> shown;
     for (const LootCard& c : v.loot.cards) {
-        if (const Sim::CardDef* def = KnownCard(c.id)) {
-            shown.emplace_back(&c, def->Index);
+        if (Sim::Cards::Find(c.id)) {
+            shown.push_back(&c);
         } else {
             Engine::Log("Quildor home: the loot card \"" + c.id +
                         "\" is not in this build's card table; left out");
@@ -165,7 +145,7 @@ void Home::ShowLoot(Loot loot) {
     const std::size_t before = liveCards.size();
     const ProfileView* p = api.Profile() ? &*api.Profile() : nullptr;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const auto& [c, index] = shown[i];
+        const LootCard* c = shown[i];
         std::optional<CardView> known = p ? p->Card(c->id) : std::nullopt;
         if (!known) {
             known = CardView{};
@@ -179,7 +159,7 @@ void Home::ShowLoot(Loot loot) {
         col.AlignItems = Align::Center;
         col.Margin = {Length(4), Length(0), Length(4), Length(6)};
         col.Opacity = 0;
-        column->Add(LootTile(*known, index, tileW));
+        column->Add(Tile(*known, tileW, false, [] {}));
         column->Add(Hud::Text("x" + std::to_string(c->count), 26, Color::White()));
         Flyer f;
         f.el = column;

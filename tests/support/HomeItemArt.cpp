@@ -80,16 +80,6 @@ Engine::TexturePtr Stamp() {
     return p.Texture();
 }
 
-// The rally card: paper with a red border, 1000 by 625 at half size.
-Engine::TexturePtr RallyCard() {
-    Painter p(500, 312);
-    Round(p, 0, 0, 500, 312, 14, PaperEdge);
-    Round(p, 6, 6, 494, 306, 10, Paper);
-    p.Rect(20, 270, 480, 276, {0.64f, 0.12f, 0.07f, 0.85f})
-        .Rect(20, 36, 480, 40, {0.64f, 0.12f, 0.07f, 0.5f});
-    return p.Texture();
-}
-
 // A captain standing on the hall, 430 by 535 at half size: a cloaked figure with the captain's
 // colour and ears.
 Engine::TexturePtr Captain(Color robe, bool horns) {
@@ -152,7 +142,6 @@ const std::map<std::string, std::function<Engine::TexturePtr()>>& Painters() {
         {"stall-cushion", Cushion},
         {std::string("goods-") + HomeItemArt::PicturedGood, CoinSack},
         {"stamp", Stamp},
-        {"rally-card", RallyCard},
         {"hud-captain-kitsune",
          [] {
              return Captain({0.95f, 0.55f, 0.2f, 1}, false);

@@ -7,9 +7,9 @@
 namespace Quildor::Testing {
 
 // The part of the home fixture art that shows things to win, buy and wear: chests (some with an
-// opened picture, some without), the stall's cushion, a shop good, the pass's stamp and rally
-// card, the captains' stage figures, lantern themes and emotes. Plain pictures painted in code,
-// each recognisable in a screenshot. HomeFixtureArt writes them with the rest.
+// opened picture, some without), the stall's cushion, a shop good, the pass's stamp, the
+// captains' stage figures, lantern themes and emotes. Plain pictures painted in code, each
+// recognisable in a screenshot. HomeFixtureArt writes them with the rest.
 struct HomeItemArt {
     static const std::vector<std::string>& Names();
     // The picture of one name, or null for a name outside this set.
