@@ -15,7 +15,6 @@ using Engine::Vec2;
 
 constexpr Color Ink{0.27f, 0.15f, 0.09f, 1};
 constexpr Color Paper{0.96f, 0.9f, 0.76f, 1};
-constexpr Color PaperEdge{0.8f, 0.7f, 0.52f, 1};
 constexpr Color DarkWood{0.2f, 0.1f, 0.05f, 1};
 constexpr Color Rim{0.95f, 0.75f, 0.3f, 1};
 
