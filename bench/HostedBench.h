@@ -13,9 +13,15 @@ namespace Quildor::Bench {
 
 // The bench on the engine's scene host: the host's one behaviour, which makes the bench's scene
 // object at start and runs its update and overlay every frame, and the bench's way to the host.
+// The overlay is the host's UI panel: the host hands it the window's pointer input before the
+// frame and draws it over the scene, before a screenshot is taken and the frame shown. The host
+// outlives its behaviour.
 class HostedBench final : public Engine::SceneHost::Behaviour, public BenchHost {
 public:
     explicit HostedBench(std::vector<std::string> args, Engine::Ui::Panel::Options overlay = {});
+    ~HostedBench() override;
+    HostedBench(const HostedBench&) = delete;
+    HostedBench& operator=(const HostedBench&) = delete;
 
     void Start(Engine::SceneHost& host) override;
     void Frame(Engine::SceneHost& host) override;
@@ -38,8 +44,7 @@ public:
         host->RequestScreenshot(std::move(path), std::move(done));
     }
     void Quit(int exitCode) override { host->Quit(exitCode); }
-    // The scene host does not say yet; the overlay then takes 160 dpi.
-    float Dpi() const override { return 0; }
+    float Dpi() const override { return host->Dpi(); }
     std::size_t HeapBytes() const override;
     std::size_t GraphicsBytes() const override;
 

@@ -194,6 +194,14 @@ double SceneHost::RefreshRate() const {
     return mode.refresh_rate;
 }
 
+float SceneHost::Dpi() const {
+    if (!window) return 0;
+    float diagonal = 0;
+    const int display = SDL_GetWindowDisplayIndex(window->Handle());
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return std::isfinite(diagonal) && diagonal > 0 ? diagonal : 0;
+}
+
 void SceneHost::Quit(int code) {
     if (quitting) return;
     quitting = true;

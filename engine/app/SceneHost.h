@@ -83,6 +83,9 @@ public:
     void SetVSync(bool on);
     bool VSync() const { return vsync; }
     double RefreshRate() const;
+    // Dots per inch of the display the window is on (its diagonal figure) as the display reports
+    // it; 0 when it does not say, and headless.
+    float Dpi() const;
 
     // The back key (Escape) went down in this frame.
     bool BackPressed() const { return backPressed; }

@@ -110,6 +110,48 @@ bool Clear(const Taken& t, Engine::Vec2 p) {
     return true;
 }
 
+// The overlay as the picture shows it: white text along each line of figures and in each button's
+// caption, and the buttons' dark faces around their captions (almost opaque, so whatever walks
+// beneath hardly shows through).
+void ExpectOverlayShows(const Engine::Texture& picture, Engine::Ui::DebugOverlay& overlay) {
+    Engine::Ui::Panel& panel = overlay.GetPanel();
+    struct Counted {
+        int text = 0, face = 0, all = 0;
+    };
+    auto count = [&](const Engine::Ui::Element* e) {
+        Counted n;
+        if (!e) return n;
+        const Engine::Rect r = e->PanelBox();
+        const Engine::Vec2 a = panel.PanelToScreen({r.x, r.y + r.h}),
+                           b = panel.PanelToScreen({r.x + r.w, r.y});
+        for (int y = static_cast<int>(a.y) + 1; y < static_cast<int>(b.y) - 1; ++y) {
+            for (int x = static_cast<int>(a.x) + 1; x < static_cast<int>(b.x) - 1; ++x) {
+                const auto px = picture.PixelBytes(x, y);
+                const Rgb c{px[0], px[1], px[2]};
+                n.text += c[0] > 200 && c[1] > 200 && c[2] > 200;
+                n.face += Near(c, {54, 50, 61}, 6);
+                ++n.all;
+            }
+        }
+        return n;
+    };
+    // The four lines of figures come first in the overlay's area.
+    const Engine::Ui::Element& area = *panel.Root().ChildAt(0);
+    for (size_t i = 0; i < 4; ++i) {
+        const auto* line = dynamic_cast<const Engine::Ui::Label*>(area.ChildAt(i));
+        ASSERT_NE(line, nullptr) << i;
+        const Counted n = count(line);
+        EXPECT_GT(n.all, 0) << line->Text();
+        EXPECT_GT(n.text, n.all / 50) << line->Text() << ": " << n.text << " of " << n.all;
+    }
+    for (const std::string button : {"+4 units", "-4 units", "Effects on"}) {
+        const Counted n = count(panel.Root().Find(button));
+        EXPECT_GT(n.all, 0) << button;
+        EXPECT_GT(n.text, n.all / 200) << button << ": " << n.text << " of " << n.all;
+        EXPECT_GT(n.face, n.all / 2) << button << ": " << n.face << " of " << n.all;
+    }
+}
+
 TEST(HostedBench, OnTheFixedClockTakesThreeNumberedShotsAtTheirTimesAndQuits) {
     HostedRun run;
     if (!run.Open()) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + run.why);
@@ -182,9 +224,12 @@ TEST(HostedBench, OnTheFixedClockTakesThreeNumberedShotsAtTheirTimesAndQuits) {
         body = true;
     }
     EXPECT_TRUE(body) << "no walker stood clear of the rest";
+
+    // The overlay, drawn over the arena before the picture was taken.
+    ExpectOverlayShows(picture, bench.Overlay());
 }
 
-TEST(HostedBench, WithoutARegistryTheGroundShowsAndNothingFails) {
+TEST(HostedBench, WithoutARegistryTheGroundAndOverlayShowAndNothingFails) {
     HostedRun run;
     if (!run.Open()) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + run.why);
     HostedBench bench({"quildor-bench", "-snapshot", (run.shots.Path() / "shot-{n}.png").string()});
@@ -200,6 +245,7 @@ TEST(HostedBench, WithoutARegistryTheGroundShowsAndNothingFails) {
     const Engine::Camera& camera = run.host->MainCamera();
     EXPECT_TRUE(Near(At(*read.Value(), camera, {14.5f, 3.5f}), {85, 69, 56}, 1));
     EXPECT_TRUE(Near(At(*read.Value(), camera, {15.5f, 3.5f}), {91, 74, 60}, 1));
+    ExpectOverlayShows(*read.Value(), bench.Overlay());
 }
 
 TEST(HostedBench, AShotThatCannotBeWrittenFailsTheRunInPlaceOfItsLine) {

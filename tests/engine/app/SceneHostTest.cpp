@@ -174,6 +174,11 @@ TEST(SceneHost, WindowDrawsTheSceneTakesScreenshotsAndTurnsEventsIntoBackAndQuit
     EXPECT_FALSE(host->Headless());
     EXPECT_EQ(host->ScreenWidth(), 64);
     EXPECT_GT(host->RefreshRate(), -1);
+    // The display's dots per inch as SDL has them, 0 where it does not say (the offscreen driver).
+    float diagonal = 0;
+    const bool said = SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(host->Window()->Handle()), &diagonal,
+                                        nullptr, nullptr) == 0;
+    EXPECT_EQ(host->Dpi(), said && diagonal > 0 ? diagonal : 0);
 
     host->MainCamera().Background = {0.1f, 0.07f, 0.1f, 1};
     host->MainCamera().Position = {0, 0, -10};
