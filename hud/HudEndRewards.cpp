@@ -31,9 +31,10 @@ void Replace(std::string& s, std::string_view what, std::string_view with) {
         s.replace(at, what.size(), with);
 }
 
-// Halves to even, as a count-up lands on its printed steps.
+// Halves to even, as a count-up lands on its printed steps. In double: a float holds whole numbers
+// only up to 2^24, so a larger count would end beside its value (or past 32 bits at the top).
 std::int32_t Step(float e, std::int32_t delta) {
-    return static_cast<std::int32_t>(std::nearbyint(e * static_cast<float>(delta)));
+    return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(e) * static_cast<double>(delta)));
 }
 
 } // namespace

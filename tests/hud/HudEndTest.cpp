@@ -235,6 +235,10 @@ TEST(HudEnd, RewardTextsCountUpToWhatTheyRead) {
         {"stamps only", "", 3, nullptr, nullptr, "+3", "", false},
         {"a number past 32 bits", "+99999999999 Vadeve  \xC2\xB7  +50 coins", -1, nullptr, "+50", nullptr, "",
          false},
+        {"numbers past a float's whole ones", "+123456789 Vadeve  \xC2\xB7  +2147483647 coins", -1,
+         "+123456789", "+2147483647", nullptr, "", false},
+        {"the director's cap notice, a digit in it", "No rewards: you already beat this player 3 times today",
+         -1, nullptr, nullptr, nullptr, "No rewards: you already beat this player 3 times today", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
