@@ -105,17 +105,30 @@ TEST(HomeFrame, ATabOutsideTheSixDrawsAnEmptyContentAreaAndBackLeadsHome) {
 }
 
 TEST(HomeFrame, TheCurrentTabIsMarkedAndThePagesMarkNone) {
-    HomeRig rig;
-    for (int t = 0; t <= Arena::Home::WardrobeTab; ++t) {
-        Access::ShowTab(rig.Home(), t);
-        for (int i = 0; i < 4; ++i) {
-            const auto& s = rig.Panel().Root().Find("tab-" + std::to_string(i))->Style();
-            const bool marked = i == t;
-            EXPECT_EQ(*s.TextColor, marked ? Arena::Home::Gold : Engine::Color(1, 1, 1, 0.6f))
-                << t << " " << i;
-            EXPECT_EQ(s.BackgroundColor.a, marked ? 0.1f : 0) << t << " " << i;
+    for (bool art : {false, true}) {
+        SCOPED_TRACE(art ? "wooden bar" : "text bar");
+        HomeRig::Options o;
+        o.Art = art;
+        HomeRig rig(o);
+        for (int t = 0; t <= Arena::Home::WardrobeTab; ++t) {
+            Access::ShowTab(rig.Home(), t);
+            for (int i = 0; i < 4; ++i) {
+                Engine::Ui::Element& button = *rig.Panel().Root().Find("tab-" + std::to_string(i));
+                const auto& s = button.Style();
+                const bool marked = i == t;
+                EXPECT_EQ(*s.TextColor, marked ? Arena::Home::Gold : Engine::Color(1, 1, 1, 0.6f))
+                    << t << " " << i;
+                EXPECT_EQ(s.BackgroundColor.a, marked ? 0.1f : 0) << t << " " << i;
+                // The wooden bar's icons glow warm on the current tab.
+                EXPECT_EQ(button.ChildCount(), art ? 1u : 0u);
+                if (art) {
+                    EXPECT_EQ(button.Children().front()->Style().ImageTint,
+                              marked ? Engine::Color(1, 0.8f, 0.42f, 1) : Engine::Color(1, 1, 1, 0.85f))
+                        << t << " " << i;
+                }
+            }
+            EXPECT_EQ(Access::Dock(rig.Home()).Hidden(), t != 0);
         }
-        EXPECT_EQ(Access::Dock(rig.Home()).Hidden(), t != 0);
     }
 }
 

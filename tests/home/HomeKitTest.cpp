@@ -124,6 +124,42 @@ TEST(HomeKit, SignsAndTagsTakeTheirPicturesShapeOrTheirPlainOne) {
     }
 }
 
+TEST(HomeKit, AFullPageTakesTheWidthAndItsTitleStripsArrowLeadsBackToBattle) {
+    for (bool art : {false, true}) {
+        SCOPED_TRACE(art ? "with art" : "without art");
+        HomeRig rig(WithArt(art));
+        // A tab that draws nothing of its own holds the page.
+        Access::ShowTab(rig.Home(), 7);
+        const auto page = Access::Page(rig.Home());
+        Access::TitleStrip(rig.Home(), *page, "Title", "What the page holds");
+        Access::Select(rig.Home(), "oni");
+        rig.Layout();
+        const Engine::Ui::ScrollView& content = Access::Content(rig.Home());
+        EXPECT_EQ(content.Style().Padding.Left.Value, 0);
+        EXPECT_EQ(content.Style().Padding.Right.Value, 0);
+        EXPECT_EQ(content.Style().Padding.Top.Value, 8);
+        EXPECT_EQ(content.VerticalScroller, Engine::Ui::ScrollerVisibility::Hidden);
+        EXPECT_FLOAT_EQ(page->Layout().w, Arena::Home::PageW);
+        Element* strip = rig.Find("title-strip");
+        ASSERT_NE(strip, nullptr);
+        EXPECT_FLOAT_EQ(strip->Layout().w, 1040);
+        EXPECT_FLOAT_EQ(strip->Layout().h, 168);
+        EXPECT_THAT(rig.Texts(*strip), ElementsAre("Title", "What the page holds", "‹"));
+        if (!art) {
+            EXPECT_EQ(strip->Style().BackgroundColor, Arena::Home::Cloth);
+        }
+
+        ASSERT_TRUE(rig.Tap(*rig.Find("back")));
+        EXPECT_EQ(Access::Tab(rig.Home()), 0);
+        EXPECT_EQ(Access::Selected(rig.Home()), std::nullopt);
+        EXPECT_EQ(rig.Find("title-strip"), nullptr);
+        EXPECT_NE(rig.Find("festival-signs"), nullptr);
+        EXPECT_EQ(content.Style().Padding.Left.Value, 30);
+        EXPECT_EQ(content.Style().Padding.Top.Value, 20);
+        EXPECT_EQ(content.VerticalScroller, Engine::Ui::ScrollerVisibility::Auto);
+    }
+}
+
 TEST(HomeKit, AFullPoolOfLiveMotesDropsASpawnAndReusesTheFirstFreeOneInOrder) {
     HomeRig rig;
     Element& stall = Access::BuildStall(rig.Home(), "Stall");

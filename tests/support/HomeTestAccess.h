@@ -71,6 +71,10 @@ struct HomeTestAccess {
         h.SpawnMote(layer, list, {100, 100}, {0, -10}, life, 12, {1, 1, 1, 1}, gravity);
     }
     static void UpdateMotes(std::vector<Mote>& list, float dt) { Home::UpdateMotes(list, dt); }
+    static ElementPtr Page(Home& h) { return h.Page(); }
+    static void TitleStrip(Home& h, Engine::Ui::Element& page, std::string title, std::string line) {
+        h.TitleStrip(page, std::move(title), std::move(line));
+    }
 
     // The festival stall: a scene holding a stall with its mote layer, as the Chests tab builds it
     // (after its redraw, whose content it empties); sparkle spots make sparkles rise.
@@ -149,6 +153,7 @@ struct HomeTestAccess {
 
     // The Cards tab.
     static const std::optional<std::string>& Selected(const Home& h) { return h.selected; }
+    static void Select(Home& h, std::optional<std::string> id) { h.selected = std::move(id); }
     static std::size_t LiveCards(const Home& h) { return h.liveCards.size(); }
     static std::string CardText(const Sim::CardDef& def) { return Home::CardText(def); }
 
