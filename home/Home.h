@@ -24,7 +24,10 @@
 //   LivingPicture.h     the hero picture's element (its own class)
 //   HomeShop.cpp        the Shop tab: shelves of offers, purchase sheets, buying, gem orders
 //                       and their polls
-//   HomeToCome.cpp      members of the areas still to be built (pass, wardrobe): each does
+//   HomePass.cpp        the season pass page: stamps and tier progress, the rally card, the
+//                       lantern path of tiers with their reward plates, claims and the premium
+//                       track
+//   HomeToCome.cpp      members of the areas still to be built (the wardrobe): each does
 //                       nothing and draws nothing yet
 #include <array>
 #include <cstdint>
@@ -370,6 +373,21 @@ private:
     static std::string Rupiah(int64_t idr);
     // The web shop's top-up page for this player, optionally for one pack.
     std::string TopUpUrl(const std::string& player, const std::string& pack = "") const;
+
+    // ---- Season pass page (HomePass.cpp)
+    void StampProgress(Engine::Ui::Element& page, const PassView& v);
+    void RallyCard(Engine::Ui::Element& page, const PassView& v);
+    void LanternPath(Engine::Ui::Element& page, const PassView& v);
+    void RewardPlate(Engine::Ui::Element& row, const TierView& t, const std::vector<RewardView>& rewards,
+                     float left, bool taken, bool open, bool ready);
+    // Takes one tier's rewards, or with tier 0 every reward waiting.
+    void ClaimTier(int tier);
+    void ConfirmPremium(const PassView& v);
+    static std::string DaysLeft(int64_t nowMs, int64_t endMs);
+    static std::string RewardShort(const RewardView& r);
+    static std::string RewardWords(const RewardView& r);
+    // How full the stamp bar is, 0 to 1.
+    static float StampFraction(const PassView& v);
 
     // ---- Wallet overlay (HomeWallet.cpp)
     // The wallet entry of the menu or the Shop tab: sign in (a guest), or the wallet and sign out.

@@ -89,5 +89,23 @@ TEST_F(HomeShot, TheRevealBurstsInAWarmFlashOverItsVeil) {
     ExpectNear(At(corner), Over({1, 0.95f, 0.85f, 1}, alpha, veiled), "the flash");
 }
 
+TEST_F(HomeShot, TheStampBarIsHalfFullOfItsGlowBar) {
+    auto stage = Drawn("pass");
+    ASSERT_TRUE(stage);
+    Engine::Ui::Element* bar = stage->Rig().Find("stamp-bar");
+    ASSERT_NE(bar, nullptr);
+    const Engine::Rect box = bar->PanelBox();
+    const float middle = box.y + box.h / 2;
+    // The glow bar's middle rows are its warm yellow, a little deeper a few rows off the middle.
+    const Rgb filled = At({box.x + box.w * 0.25f, middle});
+    const Rgb yellow = Bytes({1, 0.93f, 0.62f, 1});
+    for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(filled[c], yellow[c], 10) << "the fill, channel " << c;
+    ExpectNear(At({box.x + box.w * 0.75f, middle}),
+               Over({0.08f, 0.04f, 0.04f, 1}, 0.85f, Bytes(Arena::Home::Bg)), "the empty half");
+    ExpectNear(At({box.x + box.w * 0.49f, middle}), filled, "just before the half");
+    ExpectNear(At({box.x + box.w * 0.51f, middle}), At({box.x + box.w * 0.75f, middle}),
+               "just after the half");
+}
+
 } // namespace
 } // namespace Quildor::Tools

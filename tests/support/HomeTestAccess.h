@@ -128,6 +128,13 @@ struct HomeTestAccess {
     }
     static void ShowLoot(Home& h, Arena::Loot loot) { h.ShowLoot(std::move(loot)); }
     static const Reveal* RevealOf(const Home& h) { return h.reveal.get(); }
+    static Reveal* RevealOf(Home& h) { return h.reveal.get(); }
+    static void StepReveal(Home& h, float dt) { h.UpdateReveal(dt); }
+    // A long-lived spark of the reveal's burst pool, at a place of the reveal.
+    static void SpawnRevealSpark(Home& h, Engine::Vec2 at) {
+        h.SpawnMote(h.reveal->sparkLayer.get(), h.reveal->sparks, at, {60, -300}, 1e6f, 20,
+                    {1, 0.82f, 0.4f, 1}, 1400);
+    }
 
     // The wallet overlay.
     static int WalletMode(const Home& h) { return h.wallet.mode; }
@@ -165,6 +172,13 @@ struct HomeTestAccess {
         return Home::SameOffers(a, b);
     }
     static std::string Rupiah(int64_t idr) { return Home::Rupiah(idr); }
+
+    // The pass page.
+    static void OpenPass(Home& h) { h.OpenPass(); }
+    static int ScrollToTier(const Home& h) { return h.scrollToTier; }
+    static std::string DaysLeft(int64_t nowMs, int64_t endMs) { return Home::DaysLeft(nowMs, endMs); }
+    static std::string RewardShort(const Arena::RewardView& r) { return Home::RewardShort(r); }
+    static std::string RewardWords(const Arena::RewardView& r) { return Home::RewardWords(r); }
 };
 
 } // namespace Quildor::Testing

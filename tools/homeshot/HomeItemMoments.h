@@ -21,8 +21,9 @@ struct HomeItemMoments {
 
     static std::vector<Moment> All() {
         return {
-            {"chests"},      {"odds"}, {"reveal-0.6"},        {"reveal-1.2"},
-            {"reveal-done"}, {"shop"}, {"shop-public", true}, {"shop-order"},
+            {"chests"},      {"odds"},      {"reveal-0.6"},        {"reveal-1.2"},
+            {"reveal-done"}, {"shop"},      {"shop-public", true}, {"shop-order"},
+            {"pass"},        {"pass-path"}, {"premium"},
         };
     }
     static Moment Find(const std::string& name) {
@@ -61,6 +62,17 @@ struct HomeItemMoments {
                 rig.Pump();
             }
             rig.Frames(1.5f);
+            return;
+        }
+        if (key.starts_with("pass") || key == "premium") {
+            // The page's top with a half-full bar, or a long path scrolled to its focus.
+            const Arena::PassView v = Testing::HomeReplies::Season(30, key == "pass-path" ? 12 : 2);
+            rig.Meta().Service().Reply("GET /api/pass",
+                                       Testing::HomeReplies::Ok(Testing::HomeReplies::Json(v)));
+            Access::OpenPass(home);
+            rig.Pump();
+            rig.Frames(1.5f);
+            if (key == "premium") rig.Tap(*rig.Find("premium"));
             return;
         }
         throw std::invalid_argument("no home moment " + key);
