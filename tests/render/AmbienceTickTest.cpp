@@ -215,6 +215,7 @@ TEST(AmbienceTick, LeavesTurnAndEmbersTwinkleInTheirColours) {
             EXPECT_EQ(c.a, m.alpha);
             // It turns at its spin, in radians a second.
             EXPECT_NEAR(m.sr->Object().LocalRotation() - turn[k], m.spin * 0.5f, 1e-4) << "leaf " << k;
+            EXPECT_NEAR(m.sr->Object().LocalRotation(), a->Time() * m.spin + m.phase, 1e-5) << "leaf " << k;
         } else {
             EXPECT_EQ(c.r, 1);
             EXPECT_EQ(c.g, 0.75f);

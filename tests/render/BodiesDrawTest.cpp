@@ -14,6 +14,7 @@
 #include "sim/Cards.h"
 #include "sim/Match.h"
 #include "tests/render/BodiesFixture.h"
+#include "tests/render/FxProbe.h"
 #include "tools/matchshot/UnitArtFixture.h"
 
 namespace Quildor::Arena {
@@ -181,7 +182,11 @@ TEST(BodiesDraw, AnimationPicksTheClipAndFrameFromTheBodysState) {
              b.moving = true;
              b.slowed = true;
          },
-         {{1, 0.1f, "bakeneko/walk/0/0"}, {1, 0.2f, "bakeneko/walk/0/1"}, {1, 0.2f, "bakeneko/walk/0/2"}}},
+         // 0.468 s into the 0.6 s walk by the fourth frame (0.432 s at 0.6, 0.504 s at 0.7).
+         {{1, 0.1f, "bakeneko/walk/0/0"},
+          {1, 0.2f, "bakeneko/walk/0/1"},
+          {1, 0.2f, "bakeneko/walk/0/2"},
+          {1, 0.22f, "bakeneko/walk/0/3"}}},
         {"stunned holds its frame",
          [](Body& b) {
              b.moving = true;
@@ -489,6 +494,7 @@ TEST(BodiesDraw, AHitFlashesTheBodysSilhouetteAndPushesItBack) {
     s.Run(0.02f);
     s.bodies->Handle({Sim::EventKind::Damaged, 0, cat, oni, 300}, m);
     const Body& b = *s.Body(oni);
+    s.Mutable(oni).facing = {-1, 0}; // drawn as a mirrored right-facing picture
     for (int i = 1; i <= 8; ++i) {
         s.bodies->Draw(1, 0.02f, 1);
         const float k = 0.02f * static_cast<float>(i) / Bodies::HitTime;
@@ -508,10 +514,37 @@ TEST(BodiesDraw, AHitFlashesTheBodysSilhouetteAndPushesItBack) {
         EXPECT_EQ(b.flash->Enabled, left > 0) << i;
         if (left > 0) {
             EXPECT_EQ(b.flash->GetSprite(), b.body->GetSprite()) << i;
+            EXPECT_TRUE(b.body->FlipX) << i;
+            EXPECT_TRUE(b.flash->FlipX) << i << ": the silhouette is mirrored with the body";
             EXPECT_EQ(b.flash->SortingOrder, b.body->SortingOrder + 1) << i;
             EXPECT_NEAR(b.flash->Tint.a, (left / 0.1f) * (left / 0.1f) * 0.8f, 1e-4f) << i;
             EXPECT_NEAR(b.flash->Tint.g, 0.98f, 1e-6f) << i;
         }
+    }
+}
+
+// A tower is not pushed back by a hit: it wobbles in place, wider and lower, for 0.14 s.
+TEST(BodiesDraw, AHitTowerWobblesInPlace) {
+    BodiesScene s;
+    Sim::Match m = SmallMatch();
+    const int oni = m.Spawn(Card("oni"), 1, 3500, 8000, 0).Id;
+    s.Start(m);
+    s.Run(0.02f);
+    const int tower = 2;
+    const Body& b = *s.Body(tower);
+    ASSERT_TRUE(b.tower);
+    ASSERT_FALSE(b.captain);
+    s.bodies->Handle({Sim::EventKind::Damaged, 0, oni, tower, 300}, m);
+    ASSERT_FLOAT_EQ(b.hitAmp, 0.018f);
+    for (int i = 1; i <= 9; ++i) {
+        s.bodies->Draw(1, 0.02f, 1);
+        const float k = 0.02f * static_cast<float>(i) / 0.14f;
+        const float e = k < 1 ? Spring(k) * 0.018f : 0;
+        if (std::abs(k - 1) < 0.01f) continue; // the frame it runs out
+        EXPECT_NEAR(b.body->Object().LocalScale().x, 1 + 0.5f * e, 1e-6f) << i;
+        EXPECT_NEAR(b.body->Object().LocalScale().y, 1 - e, 1e-6f) << i;
+        EXPECT_EQ(b.body->Object().LocalPosition(), Vec3(0, 0, 0)) << i;
+        EXPECT_FLOAT_EQ(b.hitT, k < 1 ? 0.02f * static_cast<float>(i) : -1) << i;
     }
 }
 
@@ -539,6 +572,24 @@ TEST(BodiesDraw, StunnedAndFrozenUnitsCarryTheirSignAndSlowedOnesDrip) {
         const Body& b = *s.Body(id);
         const float time = 0.5f;
         s.bodies->Draw(1, 0.01f, time);
+        if (c.drips) {
+            // The first drop, before it moves: its two draws are the effects' first, in this order.
+            Testing::Mulberry r;
+            const float x = b.pos.x + r.Range(-0.25f, 0.25f);
+            const float z = b.top / View::Height * r.Range(0.5f, 0.9f);
+            ASSERT_EQ(s.fx->Particles().size(), 1u);
+            const Fx::Particle& drop = s.fx->Particles()[0];
+            EXPECT_EQ(Shown(drop.sr), "droplets");
+            EXPECT_FLOAT_EQ(drop.pos.x, x);
+            EXPECT_FLOAT_EQ(drop.pos.y, b.pos.y);
+            EXPECT_FLOAT_EQ(drop.pos.z, z);
+            EXPECT_EQ(drop.vel, Vec3(0, 0, -0.6f));
+            EXPECT_FLOAT_EQ(drop.gravity, 2);
+            EXPECT_FLOAT_EQ(drop.size0, 0.18f);
+            EXPECT_FLOAT_EQ(drop.size1, 0.18f);
+            EXPECT_FLOAT_EQ(drop.life, 0.5f);
+            EXPECT_EQ(drop.sr->SortingOrder, View::FxOrder + 32);
+        }
         EXPECT_EQ(b.status->Enabled, c.sign != nullptr) << c.what;
         if (c.sign) {
             EXPECT_EQ(b.status->GetSprite(), s.fx->Pic(c.sign)) << c.what;
@@ -554,12 +605,18 @@ TEST(BodiesDraw, StunnedAndFrozenUnitsCarryTheirSignAndSlowedOnesDrip) {
         }
         // A drop every 0.22 s while slowed, the first at once: those born in each frame.
         int drops = 0;
+        std::vector<int> born; // the frames that saw a new drop
         for (int i = 0; i < 100; ++i) {
             s.Run(0.01f, 0.01f);
             for (const auto& p : s.fx->Particles())
-                if (p.alive && p.age < 0.015f && Shown(p.sr) == "droplets") ++drops;
+                if (p.alive && p.age < 0.015f && Shown(p.sr) == "droplets") {
+                    ++drops;
+                    born.push_back(i);
+                }
         }
         EXPECT_EQ(drops, c.drips ? 5 : 0) << c.what;
+        for (size_t k = 0; k < born.size(); ++k)
+            EXPECT_NEAR(born[k], 22 * static_cast<int>(k), 1) << c.what << ": drop " << k;
     }
 }
 
@@ -583,20 +640,32 @@ TEST(BodiesDraw, TheSleepingHallShowsItsSignUntilItWakes) {
 
 TEST(BodiesDraw, ShotsPointAlongTheirPathWithAGlowThatStaysUpright) {
     struct Case {
-        const char* source;
+        const char* source; // a unit's card, "tower" for seat 0's left guard, or the spell "hitodama"
         bool big;
         float glow; // world units across, 0 for none
     };
-    const Case cases[] = {{"kitsune", false, 0.9f}, {"yuki-onna", true, 0.9f}, {"kappa", false, 0}};
+    const Case cases[] = {{"kitsune", false, 0.9f},
+                          {"yuki-onna", true, 0.9f},
+                          {"kappa", false, 0},
+                          {"hitodama", false, 1.8f},
+                          {"tower", false, 0.6f}};
     for (const Case& c : cases) {
         BodiesScene s;
         Sim::Match m = SmallMatch();
-        const int id = m.Spawn(Card(c.source), 0, 4000, 12000, 0).Id;
-        s.Start(m);
+        const std::string source = c.source;
         Sim::Projectile p;
+        if (source == "tower") {
+            p.SourceId = 2;
+            p.SourceCard = -1;
+        } else if (source == "hitodama") {
+            p.IsSpell = true;
+            p.SourceCard = Card(c.source);
+        } else {
+            p.SourceId = m.Spawn(Card(c.source), 0, 4000, 12000, 0).Id;
+            p.SourceCard = Card(c.source);
+        }
+        s.Start(m);
         p.Id = 40;
-        p.SourceId = id;
-        p.SourceCard = Card(c.source);
         p.X = 4000;
         p.Y = 12000;
         p.TargetX = 8000;
@@ -607,6 +676,7 @@ TEST(BodiesDraw, ShotsPointAlongTheirPathWithAGlowThatStaysUpright) {
         s.bodies->Sync(m);
         s.bodies->Draw(0, 0.02f, 1);
         const Bodies::Shot& shot = *s.bodies->Shots().Find(40);
+        EXPECT_EQ(shot.kind, source);
         for (int i = 1; i <= 3; ++i) {
             const Vec3 before = shot.sr->Object().LocalPosition();
             m.Projectiles[0].X += 500;

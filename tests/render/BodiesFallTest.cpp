@@ -16,6 +16,7 @@
 #include "sim/MatchRunner.h"
 #include "sound/Sound.h"
 #include "tests/render/BodiesFixture.h"
+#include "tests/render/FxProbe.h"
 
 namespace Quildor::Arena {
 namespace {
@@ -108,6 +109,13 @@ TEST(BodiesFall, ATowerShiversSinksTipsOverOnAWreckThumpsAndEndsAsARuin) {
                 const float k = Clamp01((u - 0.12f) / 0.88f);
                 EXPECT_NEAR(b.body->Object().LocalPosition().y, -0.3f * k * k, 2e-4f) << at;
                 EXPECT_NEAR(b.body->Object().LocalRotation(), k * k * k * 9 * Pi / 180 * b.fallLean, 2e-4f)
+                    << at;
+                // It squashes wider and lower while the wreck under it grows to its full size.
+                EXPECT_NEAR(b.body->Object().LocalScale().x, 1 + 0.12f * k * k, 2e-4f) << at;
+                EXPECT_NEAR(b.body->Object().LocalScale().y, 1 - 0.55f * k * k, 2e-4f) << at;
+                const float wreck = Ease(Clamp01((k - 0.3f) / 0.45f));
+                EXPECT_NEAR(b.rubble->Object().LocalScale().x,
+                            s.kit->RubbleScale(b.captain) * (0.94f + 0.06f * wreck), 2e-4f)
                     << at;
                 EXPECT_NEAR(b.body->Tint.a, 1 - Ease(Clamp01((k - 0.55f) / 0.45f)), 2e-3f) << at;
                 EXPECT_NEAR(b.rubble->Tint.a, Ease(Clamp01((k - 0.3f) / 0.45f)), 2e-3f) << at;
@@ -264,6 +272,25 @@ TEST(BodiesFall, RuinsSmoke) {
         for (const auto& p : s.fx->Particles()) {
             if (!p.alive || p.age > 0.015f || !p.sr->GetSprite() || p.sr->GetSprite()->Name() != "smoke-puff")
                 continue;
+            if (puffs == 0) {
+                // The first puff takes the effects' first three draws, in this order, and has
+                // flown one frame of 0.01 s.
+                Testing::Mulberry r;
+                const float x = ruin.pos.x + r.Range(-0.6f, 0.6f);
+                const float vx = r.Range(-0.1f, 0.1f);
+                const float rot = r.Range(0, 6);
+                EXPECT_NEAR(p.vel.x, vx, 1e-6f);
+                EXPECT_NEAR(p.pos.x, x + vx * 0.01f, 1e-5f);
+                EXPECT_NEAR(p.rot, rot + 0.4f * 0.01f, 1e-5f);
+                EXPECT_FLOAT_EQ(p.spin, 0.4f);
+                EXPECT_FLOAT_EQ(p.life, 2.2f);
+                EXPECT_FLOAT_EQ(p.hold, 0.3f);
+                EXPECT_FLOAT_EQ(p.alpha, 0.55f);
+                EXPECT_EQ(p.color, (Color{0.55f, 0.52f, 0.6f, 1}));
+                EXPECT_FALSE(p.add);
+                EXPECT_EQ(p.gravity, 0);
+                EXPECT_EQ(p.sr->SortingOrder, View::FxOrder);
+            }
             ++puffs;
             EXPECT_NEAR(p.pos.y, ruin.pos.y, 1e-5f);
             EXPECT_LT(std::abs(p.pos.x - ruin.pos.x), 0.6f + 1e-4f);

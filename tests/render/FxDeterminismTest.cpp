@@ -1,7 +1,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "render/Fx.h"
 #include "render/View.h"
+#include "sim/Cards.h"
 #include "tools/fxgallery/FxStage.h"
 
 namespace Quildor::Arena {
@@ -93,6 +96,81 @@ std::uint64_t RunScript() {
     }
     d.Int(fx.Seed());
     return d.h;
+}
+
+// The fixture's pictures without a single flipbook: every recipe draws its fallbacks in code.
+const Art::UnitRegistry& PicturesOnly() {
+    static const Art::UnitRegistry r = [] {
+        Art::UnitRegistry out = Tools::FxFixture::Registry();
+        out.flipbooks.clear();
+        return out;
+    }();
+    return r;
+}
+
+// Every recipe once, one every fourth frame, with every trail kind running throughout: what one
+// busy moment leaves out. Spread out so that the pools never fill and no request is dropped.
+std::uint64_t RunEveryRecipe(bool books) {
+    FxStage stage({.Own = books ? nullptr : &PicturesOnly()});
+    Fx& fx = stage.Fx();
+    std::vector<std::function<void(Fx&, Vec3)>> calls;
+    std::vector<std::string> ids = {"tower", "no-such-card"};
+    for (const auto& c : Sim::Cards::All()) ids.emplace_back(c.Id);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const bool big = i % 2 == 1;
+        calls.push_back([id = ids[i], big](Fx& f, Vec3 at) { f.Hit(id, Fx::Up(at, -0.5f), at, 1.3f, big); });
+    }
+    for (const char* id : {"kitsune", "kappa", "yuki-onna", "tsutsu", "tower", "oni"})
+        for (bool big : {false, true})
+            calls.push_back([id, big](Fx& f, Vec3 at) { f.Impact(id, at, 0.8f, big); });
+    for (const char* id : {"hanabi", "kaze", "hitodama", "uchiage"})
+        calls.push_back([id](Fx& f, Vec3 at) { f.Spell(id, Vec3(at.x, at.y, 0), 2.2f); });
+    calls.push_back([](Fx& f, Vec3 at) { f.Land(at, View::Enemy, 1.3f); });
+    calls.push_back([](Fx& f, Vec3 at) { f.UchiageMarker(at, 1.5f, 1.1f); });
+    calls.push_back([](Fx& f, Vec3 at) { f.SpawnPuff(at, 1.2f); });
+    calls.push_back([](Fx& f, Vec3 at) { f.Death(at, {9, 32, 0}); });
+    calls.push_back([](Fx& f, Vec3 at) { f.Dust(at, 1.1f); });
+    calls.push_back([](Fx& f, Vec3 at) { f.Splash(at); });
+    calls.push_back([](Fx& f, Vec3 at) { f.Muzzle(at); });
+    calls.push_back([](Fx& f, Vec3 at) { f.TowerFall(Vec3(at.x, at.y, 0), true, 3.2f, 0.4f); });
+    calls.push_back([](Fx& f, Vec3 at) { f.TowerFall(Vec3(at.x, at.y, 0), false, 2.2f, 0.35f); });
+    calls.push_back([](Fx& f, Vec3 at) { f.Awake(Vec3(at.x, at.y, 0)); });
+    const std::vector<std::string> trails = {"shell",   "tsutsu", "tower",    "hitodama",
+                                             "kitsune", "kappa",  "yuki-onna"};
+    std::vector<float> timers(trails.size(), 0);
+    Digest d;
+    constexpr float Dt = 1.0f / 60;
+    const int frames = static_cast<int>(calls.size()) * 4 + 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        const float t = static_cast<float>(frame) * Dt;
+        if (frame % 4 == 0 && static_cast<size_t>(frame / 4) < calls.size()) {
+            const int n = frame / 4;
+            calls[static_cast<size_t>(n)](
+                fx, {2.0f + static_cast<float>(n % 7) * 2, 4.0f + static_cast<float>(n % 11) * 2.5f, 0.4f});
+        }
+        for (size_t k = 0; k < trails.size(); ++k)
+            fx.Trail(trails[k], {1 + static_cast<float>(k) * 2.2f, 2 + t * 5, 1.2f}, timers[k], Dt);
+        fx.Update(Dt);
+        EXPECT_LT(fx.Particles().size(), static_cast<size_t>(Fx::MaxParticles)) << "frame " << frame;
+        EXPECT_LT(fx.Playing().size(), static_cast<size_t>(Fx::MaxBooks)) << "frame " << frame;
+        d.Int(fx.Live());
+        d.Object(*fx.Root());
+    }
+    d.Int(fx.Seed());
+    return d.h;
+}
+
+std::string Hex(std::uint64_t h) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+TEST(FxDeterminism, EveryRecipeWithItsFlipbooksAndWithItsFallbacksDrawsTheSameOnEveryBuild) {
+    EXPECT_EQ(RunEveryRecipe(true), RunEveryRecipe(true));
+    // Pinned as the fixed script below is: g++ and clang builds, optimised or not.
+    EXPECT_EQ(Hex(RunEveryRecipe(true)), "05a634bb1f34d8e7") << "with the flipbooks";
+    EXPECT_EQ(Hex(RunEveryRecipe(false)), "cdfec3b805f84664") << "with every fallback drawn in code";
 }
 
 TEST(FxDeterminism, AFixedScriptDrawsTheSameOnEveryBuild) {
