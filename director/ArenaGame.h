@@ -6,13 +6,16 @@
 //   ArenaGameServer.cpp    the choice of the battle server (DefaultServer, PublicBuild, Allowed)
 //   ArenaGameStart.cpp     start-up, the services it owns, the HUD's sound cues (OnCue)
 //   ArenaGameModes.cpp     home, practice, the match set-up, the deck, card art, the ladder
+//   ArenaGameSlots.cpp     what the home screens' and the HUD's buttons ask of the director
 //   ArenaGameFrame.cpp     the frame in order, the ceremonies, the countdown, the result, the camera
 //   ArenaGameStep.cpp      offline stepping with the bot's task, the reactions to events
+//   ArenaGameHud.cpp       the HUD feed: hand and energy, clock, tower labels, statistics
 //   ArenaGameLessons.cpp   the one-time lessons
 //   ArenaGameInput.cpp     card input: gestures, the pointer's cell, snapping, plays
 //   ArenaGamePreview.cpp   the placement preview and the demonstrated autoplay play
 //   ArenaGameOnline.cpp    online play: connecting, the server's lines, pacing, the online tick
-//   ArenaGameTools.cpp     developer tools: frame statistics, match screenshots
+//   ArenaGameTools.cpp     developer tools: frame statistics, match and home screenshots
+//   ArenaGameDragTest.cpp  the scripted drag of a card through the HUD
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +38,8 @@
 #include "engine/gfx/Vec2.h"
 #include "engine/gfx/Vec2i.h"
 #include "engine/gfx/Vec3.h"
+#include "home/Home.h"
+#include "hud/Hud.h"
 #include "sim/Bot.h"
 #include "sim/Match.h"
 #include "sim/PlayInput.h"
@@ -81,8 +86,9 @@ using Engine::Vec3;
 // The game director: the one object of the game's own in the scene. It starts the game, reads
 // the command line, owns every other part, runs the frame with the fixed simulation step, drives
 // practice matches against the bot, and turns the player's pointer into plays. The scene host
-// calls Start once and Frame once per frame, and hands it all the time it reads.
-class ArenaGame final : public Engine::SceneHost::Behaviour {
+// calls Start once and Frame once per frame, and hands it all the time it reads; the HUD and the
+// home screens call it through their handler slots.
+class ArenaGame final : public Engine::SceneHost::Behaviour, public Hud::IHandler, public Home::IHandler {
 public:
     static constexpr float TickSeconds = 0.05f;
     static constexpr float HitStop = 0.1f;
@@ -183,12 +189,25 @@ public:
     // The HUD's sound cues.
     void OnCue(std::string_view cue);
 
-    // Card input, with screen points (pixels, origin bottom-left).
-    void CardDown(int slot, Vec2 screen);
-    void CardMove(int slot, Vec2 screen, bool overHand);
-    void CardUp(int slot, Vec2 screen, bool overHand);
-    void CardCancel(int slot);
-    void ArenaTap(Vec2 screen);
+    // Card input from the HUD, with screen points (pixels, origin bottom-left).
+    void CardDown(int slot, Vec2 screen) override;
+    void CardMove(int slot, Vec2 screen, bool overHand) override;
+    void CardUp(int slot, Vec2 screen, bool overHand) override;
+    void CardCancel(int slot) override;
+    void ArenaTap(Vec2 screen) override;
+
+    // The HUD's buttons: the end screen's, the clock, the menu's and the emote wheel's (Online
+    // and Emote below).
+    void PlayAgain() override;
+    void ToggleStats() override;
+    void Cancel() override;
+    // The home screens' and the HUD menu's practice button.
+    void Practice() override;
+    // The home screens' battle button, server field and hero picture.
+    void Battle() override;
+    void ServerChanged(const std::string& url) override;
+    void HeroTapped() override;
+
     // The board cell under a screen point, always on the board.
     Vec2i ScreenToCell(Vec2 screen) const;
     // The nearest cell within three where the card may go, lower rows then lower columns first
@@ -206,12 +225,22 @@ public:
     // Drops the connection, if any, and any reconnect due.
     void CloseNet();
     // The HUD menu's connect with a typed address, and the emote wheel.
-    void Online(const std::string& url);
-    void Emote(const std::string& id);
+    void Online(const std::string& url) override;
+    void Emote(const std::string& id) override;
     static std::string ChestTitle(std::string_view kind);
 
-    // Takes one screenshot of this frame and logs it.
+    // The match clock as the top bar shows it at a tick: the time left in minutes and seconds,
+    // the phase's label, and whether the last ten seconds of a match going on have come.
+    struct ClockView {
+        int Seconds = 0;
+        std::string Time, Label;
+        bool Urgent = false;
+    };
+    static ClockView ClockAt(int tick, Sim::TimePhase phase, bool ended);
+
+    // Takes one screenshot of this frame and logs it; the home screens' shot of a tab.
     void Capture();
+    void CaptureHome(int tab);
 
     // The state of each area, for tests and tools to read.
     struct BotAnswer {
@@ -318,6 +347,15 @@ public:
         float quitAt = -1;
         // A screenshot could not be written: the run ends with a failure.
         bool shotFailed = false;
+        int homeShotIndex = 0;
+        float homeShotAt = -1;
+        // The drag test's script: its step (-1 finished), card, target cell and the drag's ends
+        // in panel units.
+        int dragTestStep = 0;
+        int dragTestCard = -1;
+        Vec2i dragTestCell{4, 9};
+        Vec2 dragTestFrom{}, dragTestTo{};
+        bool showStats = false;
         float fpsT = 0, fpsFrames = 0, fps = 0, worstWindow = 0, worstMs = 0;
     };
     struct Placement {
@@ -340,6 +378,8 @@ public:
     const Tools& Tooling() const { return tools; }
     const FramePacer* Pacer() const { return pacer.get(); }
     ArtKit* Kit() const { return kit.get(); }
+    Arena::Hud* Overlay() const { return hud.get(); }
+    Arena::Home* HomeScreens() const { return home.get(); }
     Arena::Sound* Sounds() const { return sound.get(); }
     MetaApi* Meta() const { return meta.get(); }
 
@@ -384,6 +424,13 @@ private:
 
     // Lessons.
     void TickLessons();
+    void ShowLesson(const Lesson& lesson);
+
+    // The HUD feed.
+    void UpdateHud(float alpha);
+    std::string StatsText() const;
+    // Leaves online play: no connection, no lockstep client.
+    void LeaveOnline();
 
     // Online play.
     void PollNet();
@@ -397,6 +444,8 @@ private:
     // Tools.
     void Measure(float dt);
     void Snapshots();
+    void HomeShots();
+    void DragTest();
 
     // Input and preview.
     void Preview(int card, std::optional<Vec2i> cell, bool pinned = false);
@@ -418,13 +467,15 @@ private:
     Args args;
     bool toolMode = false;
     bool homeMode = true;
-    bool homeShown = false;
     std::unique_ptr<FramePacer> pacer;
     std::unique_ptr<Engine::FolderAssetLoader> resources;
     std::shared_ptr<const Art::UnitRegistry> registry;
     std::unique_ptr<ArtKit> kit;
     std::unique_ptr<Arena::Sound> sound;
     std::unique_ptr<MetaApi> meta;
+    // The HUD and the home screens inside it go before the client and the kit they use.
+    std::unique_ptr<Arena::Hud> hud;
+    std::unique_ptr<Arena::Home> home;
 
     Modes modes;
     Timing timing;

@@ -2,6 +2,7 @@
 // offline stepping's clock, the result screen and the camera.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "director/ArenaGame.h"
 #include "engine/core/SmoothNoise.h"
@@ -17,10 +18,17 @@ namespace Quildor::Arena {
 void ArenaGame::Frame(Engine::SceneHost& h) {
     host = &h;
     if (timing.startedAt < 0) timing.startedAt = static_cast<float>(host->RealTime());
+    // The back key steps back through the home screens; with nothing left to go back to, the
+    // game ends.
+    if (host->BackPressed() && home->Visible() && !home->Back()) host->Quit(0);
     PollNet();
     const float unscaled = host->UnscaledDeltaTime();
     pacer->Frame(unscaled);
+    hud->SetScreen(host->ScreenWidth(), host->ScreenHeight());
+    hud->Tick(unscaled);
     sound->Frame(unscaled);
+    home->Tick(unscaled);
+    HomeShots();
     if (modes.match) RunMatchFrame();
 }
 
@@ -56,7 +64,9 @@ void ArenaGame::RunMatchFrame() {
     modes.fx->Update(dt);
     modes.board->Tick(static_cast<float>(host->Time()));
     if (modes.ambience) modes.ambience->Tick(dt);
+    UpdateHud(alpha);
     Measure(host->UnscaledDeltaTime());
+    DragTest();
     Snapshots();
 }
 
@@ -83,20 +93,27 @@ void ArenaGame::Countdown(float dt) {
     timing.countdown -= dt;
     const int n = static_cast<int>(std::ceil(timing.countdown - 0.2f));
     if (timing.countdown <= 0) {
+        hud->Banner("Quildor!", {1, 0.85f, 0.3f, 1}, 1.4f);
         sound->Shout(1);
         timing.acc = 0;
         Teach("goal", "Light more lanterns than them by 3:00.");
         lessons.dragHintAt = Unscaled() + 5.5f;
     } else if (n >= 1 && n != timing.countdownShown) {
         timing.countdownShown = n;
+        hud->Banner(std::to_string(n), {1, 1, 1, 1}, 0.9f);
     }
 }
 
 void ArenaGame::ShowResult() {
     timing.endAt = -1;
     timing.resultShown = true;
+    hud->ShowEnd(timing.endTitle, timing.endColor, timing.endScore, timing.endWhy, timing.endCrowns);
     sound->Play(timing.endWon ? Sound::Win : Sound::Lose, 0.9f);
-    timing.endExtraWaiting = false;
+    if (timing.endExtraWaiting) {
+        timing.endExtraWaiting = false;
+        hud->SetEndExtra(timing.endExtra, timing.endChest, timing.endStamps,
+                         timing.endStampNote.value_or(""));
+    }
 }
 
 void ArenaGame::AddTrauma(float shake) {
@@ -106,8 +123,9 @@ void ArenaGame::AddTrauma(float shake) {
 void ArenaGame::FitCamera(float dt) {
     const float screenW = static_cast<float>(host->ScreenWidth());
     const float screenH = static_cast<float>(host->ScreenHeight());
-    // The part of the screen the arena has: all of it until something covers part of it.
-    Engine::Rect r{0, 0, screenW, screenH};
+    // The part of the screen the HUD leaves the arena; all of it while that is too small to use.
+    Engine::Rect r = hud->ArenaScreenRect();
+    if (r.w < 10 || r.h < 10) r = {0, 0, screenW, screenH};
     const float depth = View::Depth * 32 + 2.4f;
     const float s = std::min(r.w / 18.6f, r.h / (depth + 0.4f));
 

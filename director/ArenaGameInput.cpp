@@ -2,6 +2,7 @@
 // board cell, snapping to the nearest cell where the card may go, and handing plays on.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "director/ArenaGame.h"
 #include "net/NetClient.h"
@@ -35,6 +36,7 @@ void ArenaGame::CardMove(int slot, Vec2 screen, bool overHand) {
         input.dragMoved = true;
     }
     input.dragInArena = !overHand;
+    hud->DragCard(HandCard(slot), screen, overHand);
     if (overHand)
         HidePreview();
     else
@@ -45,6 +47,7 @@ void ArenaGame::CardUp(int slot, Vec2 screen, bool overHand) {
     if (!modes.match || slot != input.dragSlot) return;
     const int card = HandCard(slot);
     input.dragSlot = -1;
+    hud->DragCard(card, screen, false);
     HidePreview();
     if (modes.match->Ended) return;
     if (!input.dragMoved) {
@@ -74,6 +77,7 @@ void ArenaGame::CardCancel(int slot) {
 }
 
 void ArenaGame::CancelDrag() {
+    if (input.dragSlot >= 0) hud->DragCard(0, {0, 0}, false);
     input.dragSlot = -1;
     input.selected = -1;
     HidePreview();
@@ -119,11 +123,24 @@ bool ArenaGame::TryPlay(int card, Vec2i cell) {
         sent != input.sentCards.end() && Unscaled() - sent->second < 1)
         return false;
     if (const std::optional<std::string_view> why = modes.match->CheckPlay(p)) {
-        if (*why == "not enough energy") Teach("energy", "Cards cost lanterns. Lanterns refill.", 4.5f, true);
+        // The first refusal for lack of energy teaches instead of toasting.
+        const bool taught = *why == "not enough energy" &&
+                            Teach("energy", "Cards cost lanterns. Lanterns refill.", 4.5f, true);
+        if (!taught) {
+            if (*why == "not enough energy")
+                hud->Toast("Not enough energy");
+            else if (*why == "not your side")
+                hud->Toast("Not on your side");
+            else if (*why == "on a tower")
+                hud->Toast("That spot is taken");
+            else
+                hud->Toast(std::string(*why));
+        }
         sound->Play(Sound::Deny, 0.6f);
         return false;
     }
     lessons.playedThisMatch = true;
+    if (lessons.dragHintShowing) hud->ClearHint();
     lessons.dragHintShowing = false;
     return Submit(p);
 }
@@ -133,7 +150,10 @@ bool ArenaGame::Submit(const Sim::PlayInput& p) {
         stepping.pending.push_back(p);
         return true;
     }
-    if (!link.net || !link.net->Open()) return false;
+    if (!link.net || !link.net->Open()) {
+        hud->Toast("Not connected");
+        return false;
+    }
     ++input.playSeq;
     link.net->Send(Sim::Net::Wire::Play(input.playSeq, p.Card, p.CellX, p.CellY));
     const float now = Unscaled();

@@ -11,6 +11,7 @@
 #include "meta/MetaApi.h"
 #include "net/LockstepClient.h"
 #include "net/NetClient.h"
+#include "net/Wire.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
 #include "render/Board.h"
@@ -119,17 +120,20 @@ void ArenaGame::DropMatchScene() {
 void ArenaGame::GoHome() {
     timing.endExtraWaiting = false;
     timing.endAt = -1;
+    hud->ShowMenu(false, "");
+    hud->HideEnd();
     DropMatchScene();
     modes.match.reset();
     Art::UnitLibrary::FreeUnused();
     kit->Loader().ReleaseUnused();
-    if (!homeShown) {
-        Engine::Log("Quildor director: the home screens are not built yet");
-        homeShown = true;
-    }
+    home->Show(true, modes.serverUrl);
     sound->Music("home", 0.4f);
-    meta->SignIn([](bool) {});
-    meta->CheckVersion();
+    meta->SignIn([this](bool ok) {
+        if (!ok) home->Toast(meta->Error().value_or(""));
+    });
+    meta->CheckVersion([this](std::int32_t rules) {
+        if (rules >= 0 && rules != Sim::Net::Wire::RulesVersion) home->ShowUpdate(rules);
+    });
 }
 
 void ArenaGame::NewPractice(std::uint32_t s) {
@@ -177,6 +181,16 @@ void ArenaGame::DressSides() {
     Bodies::EnemyHall = Looks::Enemy.Hall;
     Ambience::HalfGlow[static_cast<std::size_t>(modes.local)] = Looks::Glow(Looks::Own.Lantern);
     Ambience::HalfGlow[static_cast<std::size_t>(1 - modes.local)] = Looks::Glow(Looks::Enemy.Lantern);
+    hud->SetLanterns(Looks::Lantern(*kit, Looks::Own.Lantern, true),
+                     Looks::Lantern(*kit, Looks::Own.Lantern, false),
+                     Looks::Lantern(*kit, Looks::Enemy.Lantern, true),
+                     Looks::Lantern(*kit, Looks::Enemy.Lantern, false), Looks::Glow(Looks::Own.Lantern));
+    // The tool runs that play by themselves keep the wheel away.
+    const bool emotes = !args.autoplay && !args.snapshotPath;
+    hud->SetEmotes(emotes, Looks::Wheel, [this](std::string_view id) -> std::string {
+        const std::optional<CosmeticView> item = meta->Item(id);
+        return item ? item->name : std::string();
+    });
 }
 
 void ArenaGame::LoadMatchArt() {
@@ -249,6 +263,13 @@ void ArenaGame::SetUp() {
 
     timing.countdownShown = -1;
     timing.countdown = modes.match->Tick == 0 ? CountdownTime : -1;
+
+    hud->HideEnd();
+    const auto you = static_cast<std::size_t>(modes.local);
+    hud->SetCrowns(m.Players[you].Crowns, m.Players[1 - you].Crowns);
+    const ProfileView* profile = meta->Profile() ? &*meta->Profile() : nullptr;
+    hud->SetNames(profile && !profile->name.empty() ? profile->name : std::string("You"), modes.opponentName);
+    hud->SetStatus("");
 
     lessons = Lessons{};
 

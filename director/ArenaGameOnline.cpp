@@ -60,6 +60,7 @@ void ArenaGame::StartOnline(const std::string& url) {
     link.reconnectAt = -1;
     link.retrying = false;
     link.net = std::make_unique<NetClient>(url);
+    hud->ShowMenu(true, "Connecting\u2026");
     Engine::Log("Quildor online: connecting to " + url);
 }
 
@@ -67,6 +68,13 @@ void ArenaGame::CloseNet() {
     // The connection's threads end promptly once it is disposed of.
     link.net.reset();
     link.reconnectAt = -1;
+}
+
+void ArenaGame::LeaveOnline() {
+    CloseNet();
+    modes.online = false;
+    link.retrying = false;
+    link.lockstep.reset();
 }
 
 void ArenaGame::Online(const std::string& typed) {
@@ -77,6 +85,7 @@ void ArenaGame::Online(const std::string& typed) {
     try {
         meta->SetServer(url);
     } catch (const Engine::UriFormatError&) {
+        hud->ShowMenu(true, "That is not a server address");
         return;
     }
     modes.serverUrl = url;
@@ -86,7 +95,11 @@ void ArenaGame::Online(const std::string& typed) {
 }
 
 void ArenaGame::Emote(const std::string& id) {
-    if (!modes.online) return;
+    // Offline the player's own bubble shows at once; online only the server's echo shows it.
+    if (!modes.online) {
+        hud->ShowEmote(true, id);
+        return;
+    }
     if (link.net && link.net->Open()) link.net->Send(Sim::Net::Wire::Emote(id));
 }
 
@@ -138,10 +151,18 @@ void ArenaGame::PollNet() {
                               link.lockstep->Match() == modes.match && !modes.match->Ended;
             if (live) {
                 link.reconnectAt = now + 1;
-                Engine::Log("Quildor online: connection lost at tick " + std::to_string(modes.match->Tick) +
-                            " (" + error + "); rejoining");
+                hud->SetStatus("Reconnecting\u2026");
+                if (link.retrying) {
+                    // An attempt closed again without resuming: the menu offers a way out while
+                    // the retries go on.
+                    hud->ShowMenu(true, "Reconnecting\u2026");
+                } else {
+                    Engine::Log("Quildor online: connection lost at tick " +
+                                std::to_string(modes.match->Tick) + " (" + error + "); rejoining");
+                }
             } else if (modes.online && link.lockstep && !link.lockstep->Token()) {
                 modes.online = false;
+                hud->ShowMenu(true, "Could not reach the server (" + error + ")");
                 Engine::Log("Quildor online: could not reach the server (" + error + ")");
             }
         }
@@ -167,6 +188,8 @@ bool ArenaGame::React(const std::string& verb) {
         DropBotTask();
         SetUp();
         link.retrying = false;
+        hud->ShowMenu(false, "");
+        if (verb == "resume") hud->Toast("Back in the match");
         Engine::Log("Quildor online: " + verb + " " + ls.MatchId().value_or("") + " as seat " +
                     std::to_string(ls.You()) + " vs " + modes.opponentName + ", at tick " +
                     std::to_string(modes.match->Tick));
@@ -176,7 +199,19 @@ bool ArenaGame::React(const std::string& verb) {
         CloseNet();
         modes.online = false;
         GoHome();
+        home->ShowUpdate(ls.UpdateRules());
         return false;
+    } else if (verb == "queued") {
+        hud->ShowMenu(true, "Looking for an opponent\u2026");
+    } else if (verb == "emote") {
+        if (ls.EmoteSeat >= 0) hud->ShowEmote(ls.EmoteSeat == modes.local, ls.Emote);
+    } else if (verb == "peer") {
+        if (ls.OpponentAway()) {
+            hud->SetStatus(modes.opponentName + " lost the connection\u2026");
+        } else {
+            hud->SetStatus("");
+            hud->Toast(modes.opponentName + " is back");
+        }
     } else if (verb == "reward") {
         RewardTexts();
     } else if (verb == "pong") {
@@ -187,12 +222,15 @@ bool ArenaGame::React(const std::string& verb) {
         if (link.net) link.net->Abort();
     } else if (verb == "denied") {
         input.flightCard = -1;
+        const bool gone = ls.LastDenied() == "unknown match";
+        hud->Toast(gone ? std::string("That match is over") : ls.LastDenied().value_or(""));
         sound->Play(Sound::Deny, 0.6f);
-        if (ls.LastDenied() == "unknown match") {
+        if (gone) {
             // The match is gone from the server: online play ends, the match stays as it stood.
             Engine::Log("Quildor online: the match is over on the server");
             CloseNet();
             modes.online = false;
+            hud->ShowMenu(true, "The match is over.");
             return false;
         }
     }
@@ -224,7 +262,11 @@ void ArenaGame::RewardTexts() {
     for (const std::string& n : notes) joined += (joined.empty() ? "" : "  \u00b7  ") + n;
     timing.endStampNote = notes.empty() ? std::string("Roreduv Ador stamps") : joined;
     // Before the result screen the texts wait for it; otherwise they go to the screen at once.
-    if (timing.endAt >= 0) timing.endExtraWaiting = true;
+    if (timing.endAt >= 0)
+        timing.endExtraWaiting = true;
+    else
+        hud->SetEndExtra(timing.endExtra, timing.endChest, timing.endStamps,
+                         timing.endStampNote.value_or(""));
 }
 
 void ArenaGame::FollowServer(float dt) {

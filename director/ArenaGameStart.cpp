@@ -37,6 +37,8 @@ ArenaGame::~ArenaGame() {
     // A think still running keeps what it works on; the match scene goes with the scene.
     stepping.botTask = {};
     if (Engine::SceneObject* w = modes.world.Get()) w->Destroy();
+    // The host stops handing the panel its input and drawing it before the HUD goes.
+    if (host && hud) host->SetPanel(nullptr);
 }
 
 float ArenaGame::Unscaled() const {
@@ -63,6 +65,14 @@ void ArenaGame::Start(Engine::SceneHost& h) {
 
     BuildServices();
     host->MainCamera().Background = {0.1f, 0.07f, 0.1f, 1};
+
+    hud = std::make_unique<Hud>(
+        *this, [this](int card) { return CardArt(card); }, *kit);
+    hud->Cue.Subscribe([this](std::string_view cue) { OnCue(cue); });
+    hud->ChosenCaptain = [this] { return Home::ChosenCaptain(platform.Settings); };
+    // The whole window is safe on the desktop.
+    hud->SetScreen(host->ScreenWidth(), host->ScreenHeight());
+    host->SetPanel(&hud->UiPanel(), [this](Engine::GlRenderer& renderer) { hud->Draw(renderer); });
 
     if (args.argUrl && !Allowed(*resources, *args.argUrl)) {
         Engine::Log("Quildor: this build only plays on " + DefaultServer(*resources) + "; ignoring -online " +
@@ -114,8 +124,21 @@ void ArenaGame::Start(Engine::SceneHost& h) {
         }
     }
 
+    hud->SetServer(modes.serverUrl);
+
+    home = std::make_unique<Home>(
+        hud->SafeRoot(), *meta, *this, [this](int card) { return CardArt(card); }, *kit,
+        Home::Context{.Settings = platform.Settings,
+                      .Opener = platform.Opener,
+                      .Clock = realClock,
+                      .Assets = platform.Assets,
+                      .PublicBuild = publicBuild});
+    home->Sfx = [this](int id, float volume) { sound->Play(id, volume); };
+
     toolMode = args.argUrl || args.autoplay || args.dragTest || args.snapshotPath;
     homeMode = !toolMode || !args.homeShots.empty();
+    hud->SetHomeMode(homeMode);
+    tools.showStats = args.showStats;
 
     if (args.argUrl && args.homeShots.empty()) {
         // Online whatever the sign-in's outcome: the battle server does not need an account.

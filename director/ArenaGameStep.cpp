@@ -122,6 +122,14 @@ void ArenaGame::OnEvent(const Sim::SimEvent& e) {
     const int local = modes.local;
     switch (e.Kind) {
         case Sim::EventKind::TowerDestroyed:
+            hud->SetCrowns(m.Players[static_cast<std::size_t>(local)].Crowns,
+                           m.Players[static_cast<std::size_t>(1 - local)].Crowns);
+            if (!m.Ended) {
+                if (e.B == local)
+                    hud->Banner("Tower lost", View::Enemy, 1.6f);
+                else
+                    hud->Banner("Lantern lit!", {1, 0.85f, 0.3f, 1}, 1.6f);
+            }
             timing.hitStop = HitStop;
             timing.traumaOnRelease = 1;
             if (!m.Ended && e.B != local && e.Value < 3)
@@ -146,7 +154,7 @@ void ArenaGame::OnEvent(const Sim::SimEvent& e) {
             timing.endTitle = e.A == local ? "Victory" : e.A < 0 ? "Draw" : "Defeat";
             timing.endColor = e.A == local ? Engine::Color{1, 0.85f, 0.3f, 1}
                               : e.A < 0    ? Engine::Color{1, 1, 1, 1}
-                                           : Engine::Color{1, 0.33f, 0.4f, 1};
+                                           : View::Enemy;
             timing.endAt = EndDelayQuiet;
             if (timing.lastFallTick == m.Tick) {
                 if (const Bodies::Body* body = modes.bodies->ById().Find(timing.lastFallId)) {
@@ -171,11 +179,19 @@ void ArenaGame::OnEvent(const Sim::SimEvent& e) {
                         Sim::EndReasonName(static_cast<Sim::EndReason>(e.Value)) + ", crowns " +
                         timing.endScore + ", hash " + Sim::Net::Wire::Hex(m.Hash()) + ", bot slowest " +
                         Fixed1(stepping.botMax) + " ms");
+            hud->SetStatus("");
             break;
         }
         case Sim::EventKind::PhaseChanged:
-            if (e.Value == 1) Teach("double", "Lanterns refill twice as fast.");
-            if (e.Value == 2) Teach("overtime", "Next lantern wins.");
+            if (e.Value == 1) {
+                hud->Banner("Double energy!", {1, 0.7f, 0.3f, 1}, 2);
+                Teach("double", "Lanterns refill twice as fast.");
+            } else if (e.Value == 2) {
+                hud->Banner("Overtime!", {1, 0.45f, 0.4f, 1}, 2);
+                Teach("overtime", "Next lantern wins.");
+            } else if (e.Value == 3) {
+                hud->Banner("Triple energy!", {1, 0.55f, 0.95f, 1}, 2);
+            }
             sound->Play(Sound::Alarm, 0.6f);
             break;
         default:

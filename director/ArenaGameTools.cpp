@@ -5,6 +5,7 @@
 
 #include "director/ArenaGame.h"
 #include "engine/core/Log.h"
+#include "meta/MetaApi.h"
 #include "render/Fx.h"
 
 namespace Quildor::Arena {
@@ -74,6 +75,43 @@ void ArenaGame::Capture() {
             return;
         }
         // A shot that is not on disk is a failed run, whatever else went well.
+        Engine::Log("Quildor: could not write " + path + ": " + saved.Error());
+        tools.shotFailed = true;
+    });
+}
+
+void ArenaGame::HomeShots() {
+    if (args.homeShots.empty() || !args.snapshotPath || !meta->Profile()) return;
+    const float now = Unscaled();
+    if (tools.homeShotAt < 0) tools.homeShotAt = now + 1.5f;
+    if (now < tools.homeShotAt) return;
+    // Tabs that are not there are passed over at once.
+    while (tools.homeShotIndex < static_cast<int>(args.homeShots.size())) {
+        const int tab = args.homeShots[static_cast<std::size_t>(tools.homeShotIndex++)];
+        if (tab < 0 || tab > Home::WardrobeTab) {
+            Engine::Log("Quildor home snapshot: there is no tab " + std::to_string(tab) + "; skipped");
+            continue;
+        }
+        home->ShowTabForCheck(tab);
+        tools.homeShotAt = now + 2;
+        host->Later(1.2, [this, tab] { CaptureHome(tab); });
+        return;
+    }
+    host->Quit(tools.shotFailed ? 1 : 0);
+}
+
+void ArenaGame::CaptureHome(int tab) {
+    const int n = ++tools.snapshotCount;
+    const std::string path = Numbered(args.snapshotPath.value_or("{n}.png"), n);
+    const std::optional<ProfileView>& profile = meta->Profile();
+    const std::string line = "Quildor home snapshot " + std::to_string(n) + ": tab " + std::to_string(tab) +
+                             ", profile " + (profile ? profile->id : std::string()) + ", trophies " +
+                             (profile ? std::to_string(profile->trophies) : std::string());
+    host->RequestScreenshot(path, [this, line, path](Engine::Result<> saved) {
+        if (saved) {
+            Engine::Log(line);
+            return;
+        }
         Engine::Log("Quildor: could not write " + path + ": " + saved.Error());
         tools.shotFailed = true;
     });

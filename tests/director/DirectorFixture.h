@@ -1,7 +1,8 @@
 #pragma once
 // The real director in-process: a headless scene host on a fixed clock, the bot's pool inline,
-// settings and credentials in a folder of the test's own, an empty assets folder, and a recording
-// audio output. Frames are stepped by hand.
+// settings and credentials in a folder of the test's own, an assets folder with nothing but the
+// UI pictures a test asks for, and a recording audio output. Frames are stepped by hand; pointer
+// events go into the director's HUD as the window's would.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -15,12 +16,18 @@
 #include "engine/core/CredentialStore.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/gfx/PngFile.h"
 #include "engine/net/HttpHost.h"
+#include "engine/ui/PointerEvent.h"
+#include "home/Home.h"
+#include "hud/Hud.h"
 #include "render/Ambience.h"
 #include "render/Bodies.h"
 #include "render/UnitLibrary.h"
 #include "tests/support/FakeAudio.h"
 #include "tests/support/FlipGuard.h"
+#include "tests/support/HudInside.h"
+#include "tests/support/HudTestAccess.h"
 #include "tests/support/LooksGuard.h"
 #include "tests/support/RecordingUrlOpener.h"
 #include "tests/support/TempFolder.h"
@@ -45,6 +52,8 @@ public:
         bool Windowed = false;
         // Workers of the bot's pool; 0 thinks inline.
         int PoolThreads = 0;
+        // UI pictures ("emote-nice") painted into the assets folder: plain squares of one colour.
+        std::vector<std::string> UiPictures{};
     };
 
     explicit DirectorRun(Options o)
@@ -53,6 +62,13 @@ public:
           credentials(home / "state"), clock(options.Step) {
         std::filesystem::create_directories(folder.Path() / "assets");
         if (options.ServerText) folder.Write("assets/server.txt", *options.ServerText);
+        for (const std::string& name : options.UiPictures) {
+            std::filesystem::create_directories(folder.Path() / "assets" / "Ui");
+            const std::vector<std::uint8_t> pixels(32 * 32 * 4, 200);
+            auto written =
+                Engine::PngFile::Write(folder.Path() / "assets" / "Ui" / (name + ".png"), 32, 32, pixels);
+            if (!written) throw std::runtime_error(written.Error());
+        }
         Arena::ArenaGame::ForgetDefaultServer();
         auto opened = Engine::SceneHost::Open(
             {.Window = {.Width = options.Width, .Height = options.Height, .Hidden = true},
@@ -105,6 +121,28 @@ public:
     }
 
     Arena::ArenaGame& Game() { return *game; }
+    Arena::Hud& Hud() { return *game->Overlay(); }
+    Arena::Home& Home() { return *game->HomeScreens(); }
+    // A pointer event at a point of the HUD's panel, as the window's mouse gives it.
+    void Pointer(Engine::Ui::PointerEventType type, Engine::Vec2 panel) { Hud().Inject(type, panel); }
+    // A press and release at a panel point.
+    void Tap(Engine::Vec2 panel) {
+        Pointer(Engine::Ui::PointerEventType::Down, panel);
+        Pointer(Engine::Ui::PointerEventType::Up, panel);
+    }
+    // The centre of a HUD element's box on the panel, by name.
+    Engine::Vec2 Centre(std::string_view name) {
+        Engine::Ui::Element* e = Hud().UiPanel().Root().Find(name);
+        if (!e) throw std::runtime_error("no element named " + std::string(name));
+        const Engine::Rect r = e->PanelBox();
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    // What the HUD shows in its toast, hint, status line and menu.
+    std::string Toast() { return HudInside::Frame(Hud()).toast->Text(); }
+    std::string HintText() { return HudInside::Frame(Hud()).hint->Text(); }
+    std::string Status() { return HudInside::Frame(Hud()).status->Text(); }
+    bool MenuShown() { return !HudInside::Frame(Hud()).menu->Hidden(); }
+    std::string MenuStatus() { return HudInside::Frame(Hud()).menuStatus->Text(); }
     Engine::SceneHost& Host() { return *host; }
     const Sim::Match& Match() const { return *game->Mode().match; }
     Engine::SettingsStore& Settings() { return settings; }
@@ -127,7 +165,9 @@ public:
 
 private:
     Options options;
-    // The statics the match set-up fills, as they were before the run.
+    // The statics the match set-up fills and the art the HUD lends its kit, as they were before
+    // the run.
+    HudArtGuard hudArt;
     FlipGuard flip{false};
     LooksGuard looks;
     ValueGuard<std::array<Engine::Color, 2>> glow{Arena::Ambience::HalfGlow};

@@ -18,21 +18,46 @@ namespace {
 
 using Arena::ArenaGame;
 
-TEST(DirectorFrame, NoTickStepsWhileTheCountdownRuns) {
+TEST(DirectorFrame, NoTickStepsWhileTheCountdownRunsAndItsStampsCountDown) {
     DirectorRun run({.Step = 0.1});
     run.Game().NewPractice(5);
     EXPECT_FLOAT_EQ(run.Game().Times().countdown, ArenaGame::CountdownTime);
+    // The stamps in the order shown, with the countdown left when each came.
+    std::vector<std::string> stamps;
+    std::vector<float> left;
+    const auto look = [&](int) {
+        const std::string shown = HudInside::Banners(run.Hud()).stampText->Text();
+        if (stamps.empty() || stamps.back() != shown) {
+            stamps.push_back(shown);
+            left.push_back(run.Game().Times().countdown);
+        }
+    };
     // 3.2 s at 0.1 s a frame: 31 frames leave a tenth of a second.
-    run.Frames(31);
+    for (int i = 1; i <= 31; ++i) {
+        run.Frame();
+        look(i);
+    }
     EXPECT_GT(run.Game().Times().countdown, 0);
     EXPECT_EQ(run.Match().Tick, 0);
     EXPECT_EQ(run.Game().Times().matchTime, 0);
     // The frame that ends it steps that frame's time at once.
     run.FramesUntil([&] { return run.Game().Times().countdown <= 0; }, 3);
+    look(32);
     EXPECT_LE(run.Game().Times().countdown, 0);
     EXPECT_EQ(run.Match().Tick, 2);
-    ASSERT_EQ(run.Game().Teaching().queue.size(), 1u);
-    EXPECT_EQ(run.Game().Teaching().queue[0].Key, "goal");
+    // "3" on the first frame, "2" at 2.2 s left, "1" at 1.2 s left, nothing new in the last 0.2 s,
+    // then the shout.
+    ASSERT_EQ(stamps, (std::vector<std::string>{"3", "2", "1", "Quildor!"}));
+    EXPECT_NEAR(left[0], 3.1f, 1e-4);
+    for (const auto& [at, due] : {std::pair{left[1], 2.2f}, std::pair{left[2], 1.2f}}) {
+        EXPECT_LE(at, due + 1e-4f);
+        EXPECT_GT(at, due - 0.1f - 1e-4f);
+    }
+    // The goal lesson is shown at once: nothing else is hinting.
+    EXPECT_TRUE(run.Game().Teaching().queue.empty());
+    EXPECT_TRUE(run.Hud().Hinting());
+    EXPECT_EQ(run.HintText(), "Light more lanterns than them by 3:00.");
+    EXPECT_EQ(run.Settings().GetInt("lesson.goal"), 1);
     EXPECT_NEAR(run.Game().Teaching().dragHintAt, run.Host().UnscaledTime() + 5.5, 1e-4);
 }
 

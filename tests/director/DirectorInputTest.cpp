@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,12 +19,15 @@ namespace {
 using Arena::ArenaGame;
 using Engine::Vec2;
 using Engine::Vec2i;
+using Engine::Ui::PointerEventType;
 
-// A practice match past its countdown, with the camera fitted to the screen.
+// A practice match past its countdown, with the camera fitted to the part of the screen the HUD
+// leaves it. Gestures are pointer events on the HUD's panel, as the window's mouse gives them.
 class DirectorInput : public ::testing::Test {
 protected:
-    DirectorInput() : run({.Step = 0.1}) {
-        run.Game().NewPractice(11);
+    // Practice from the home screens, with the tick counter standing at the seed.
+    DirectorInput() : run({.Step = 0.1, .TickCount = 11}) {
+        run.Game().Practice();
         run.PastCountdown();
     }
 
@@ -35,6 +39,15 @@ protected:
         const Engine::Vec3 world = Arena::View::World(
             Arena::View::Tiles(Sim::Arena::CellCentre(cell.x), Sim::Arena::CellCentre(cell.y)));
         return run.Host().MainCamera().WorldToScreen(world);
+    }
+    // The same point on the HUD's panel.
+    Vec2 PanelOf(Vec2i cell) { return run.Hud().ScreenToPanel(PointOf(cell)); }
+    Vec2 SlotAt(int slot) { return run.Hud().SlotCentre(slot); }
+    // A press on a hand slot, moves through the given panel points and a release at the last.
+    void Drag(int slot, const std::vector<Vec2>& path) {
+        run.Pointer(PointerEventType::Down, SlotAt(slot));
+        for (const Vec2& p : path) run.Pointer(PointerEventType::Move, p);
+        run.Pointer(PointerEventType::Up, path.empty() ? SlotAt(slot) : path.back());
     }
     // A hand slot whose card is a unit or building.
     int UnitSlot() {
@@ -91,37 +104,44 @@ TEST_F(DirectorInput, SnapTakesTheNearestOwnCellWithinThreeLowerRowsFirst) {
     }
 }
 
-TEST_F(DirectorInput, ATooFarDropIsRefusedWithTheDenySound) {
+TEST_F(DirectorInput, ATooFarDropIsRefusedWithTheDenySoundAndAToast) {
     const int slot = UnitSlot();
     ASSERT_GE(slot, 0);
     run.Audio().Clear();
-    EXPECT_FALSE(Game().TryPlay(CardIn(slot), {9, 20}));
+    Drag(slot, {PanelOf({9, 12}), PanelOf({9, 20})});
     EXPECT_EQ(Denies(), 1);
+    EXPECT_EQ(run.Toast(), "Not on your side");
     EXPECT_TRUE(Game().Steps().pending.empty());
+    EXPECT_EQ(Game().Gestures().dragSlot, -1);
 }
 
 TEST_F(DirectorInput, APressThatMovesAtMostTwoPercentIsATapThatSelectsAndDeselects) {
     const int slot = UnitSlot();
-    const Vec2 at{100, 100};
-    const float width = static_cast<float>(run.Host().ScreenWidth());
-    Game().CardDown(slot, at);
+    const Vec2 at = SlotAt(slot);
+    // Panel units are a 1080th of the screen's width.
+    const float percent = 10.8f;
+    run.Pointer(PointerEventType::Down, at);
     EXPECT_EQ(Game().Gestures().dragSlot, slot);
-    Game().CardMove(slot, {at.x + 0.01f * width, at.y}, false);
-    Game().CardMove(slot, {at.x, at.y + 0.015f * width}, false);
+    run.Pointer(PointerEventType::Move, {at.x + percent, at.y});
+    run.Pointer(PointerEventType::Move, {at.x, at.y - 1.5f * percent});
     EXPECT_FALSE(Game().Gestures().dragMoved);
-    Game().CardUp(slot, {at.x, at.y + 0.015f * width}, false);
+    run.Pointer(PointerEventType::Up, {at.x, at.y - 1.5f * percent});
     EXPECT_EQ(Game().Gestures().selected, slot);
     EXPECT_EQ(Game().Gestures().dragSlot, -1);
     EXPECT_TRUE(Game().Steps().pending.empty());
+    // The HUD holds the selected card up.
+    run.Frame();
+    EXPECT_TRUE(HudInside::Hand(run.Hud()).slots[static_cast<std::size_t>(slot)].held);
     // The same slot tapped again lets go of it.
-    Game().CardDown(slot, at);
-    Game().CardUp(slot, at, true);
+    run.Tap(at);
     EXPECT_EQ(Game().Gestures().selected, -1);
+    run.Frame();
+    EXPECT_FALSE(HudInside::Hand(run.Hud()).slots[static_cast<std::size_t>(slot)].held);
     // Moves of another slot than the pressed one are not this drag's.
-    Game().CardDown(slot, at);
-    Game().CardMove((slot + 1) % 4, {at.x + 0.5f * width, at.y}, false);
+    run.Pointer(PointerEventType::Down, at);
+    Game().CardMove((slot + 1) % 4, {PointOf({9, 10})}, false);
     EXPECT_FALSE(Game().Gestures().dragMoved);
-    Game().CardMove(slot, {at.x + 0.03f * width, at.y}, false);
+    run.Pointer(PointerEventType::Move, {at.x + 3 * percent, at.y});
     EXPECT_TRUE(Game().Gestures().dragMoved);
     Game().CardCancel(slot);
     EXPECT_EQ(Game().Gestures().dragSlot, -1);
@@ -130,10 +150,8 @@ TEST_F(DirectorInput, APressThatMovesAtMostTwoPercentIsATapThatSelectsAndDeselec
 TEST_F(DirectorInput, ADragReleasedOverTheArenaEntersThePlayLogAtTheSnappedCell) {
     const int slot = UnitSlot();
     const int card = CardIn(slot);
-    Game().CardDown(slot, {270, 80});
-    Game().CardMove(slot, PointOf({9, 12}), false);
     // Released on the enemy side, two rows past the canal.
-    Game().CardUp(slot, PointOf({9, 16}), false);
+    Drag(slot, {PanelOf({9, 12}), PanelOf({9, 16})});
     ASSERT_EQ(Game().Steps().pending.size(), 1u);
     EXPECT_EQ(Game().Steps().pending[0], (Sim::PlayInput{0, card, 9, 14}));
     // The same card cannot wait twice for one tick.
@@ -145,15 +163,22 @@ TEST_F(DirectorInput, ADragReleasedOverTheArenaEntersThePlayLogAtTheSnappedCell)
     EXPECT_TRUE(Game().Teaching().playedThisMatch);
 }
 
+TEST_F(DirectorInput, ADragBackOverTheHandIsDropped) {
+    const int slot = UnitSlot();
+    Drag(slot, {PanelOf({9, 10}), {SlotAt(slot).x + 120, SlotAt(slot).y}});
+    EXPECT_TRUE(Game().Steps().pending.empty());
+    EXPECT_EQ(Game().Gestures().selected, -1);
+    EXPECT_EQ(Game().Gestures().dragSlot, -1);
+}
+
 TEST_F(DirectorInput, ATapOnTheArenaPlaysTheSelectedCard) {
     const int slot = UnitSlot();
     const int card = CardIn(slot);
-    Game().ArenaTap(PointOf({5, 10})); // nothing selected: nothing happens
+    run.Tap(PanelOf({5, 10})); // nothing selected: nothing happens
     EXPECT_TRUE(Game().Steps().pending.empty());
-    Game().CardDown(slot, {270, 80});
-    Game().CardUp(slot, {270, 80}, true);
+    run.Tap(SlotAt(slot));
     ASSERT_EQ(Game().Gestures().selected, slot);
-    Game().ArenaTap(PointOf({5, 10}));
+    run.Tap(PanelOf({5, 10}));
     EXPECT_EQ(Game().Gestures().selected, -1);
     ASSERT_EQ(Game().Steps().pending.size(), 1u);
     EXPECT_EQ(Game().Steps().pending[0], (Sim::PlayInput{0, card, 5, 10}));
@@ -163,9 +188,9 @@ TEST(DirectorLessons, TheEnergyLessonComesOnceEverPerSettingsFolderAndLackOfEner
     TempFolder home;
     for (int runNo = 0; runNo < 2; ++runNo) {
         LogCapture log;
-        DirectorRun run({.Step = 0.1, .Home = home.Path()});
+        DirectorRun run({.Step = 0.1, .Home = home.Path(), .TickCount = 11});
         ArenaGame& game = run.Game();
-        game.NewPractice(11);
+        game.Practice();
         run.PastCountdown();
         const Sim::PlayerState& me = run.Match().Players[0];
         // Spend energy, then try a card the rest does not pay for.
@@ -193,8 +218,24 @@ TEST(DirectorLessons, TheEnergyLessonComesOnceEverPerSettingsFolderAndLackOfEner
             EXPECT_EQ(game.Snap(dear, {9, 10}), (Vec2i{9, 10}));
         }
         run.Audio().Clear();
-        EXPECT_FALSE(game.TryPlay(dear, {9, 10}));
-        EXPECT_FALSE(game.TryPlay(dear, {9, 10}));
+        const auto& hand = me.Hand;
+        const int dearSlot = static_cast<int>(std::find(hand.begin(), hand.end(), dear) - hand.begin());
+        ASSERT_LT(dearSlot, 4);
+        const Engine::Vec3 world =
+            Arena::View::World(Arena::View::Tiles(Sim::Arena::CellCentre(9), Sim::Arena::CellCentre(10)));
+        const Vec2 target = run.Hud().ScreenToPanel(run.Host().MainCamera().WorldToScreen(world));
+        const auto drop = [&] {
+            run.Pointer(PointerEventType::Down, run.Hud().SlotCentre(dearSlot));
+            run.Pointer(PointerEventType::Move, target);
+            run.Pointer(PointerEventType::Up, target);
+        };
+        // The first refusal ever teaches and does not toast; every later one toasts.
+        drop();
+        EXPECT_EQ(run.Toast() == "Not enough energy", runNo == 1) << runNo;
+        EXPECT_EQ(run.HintText() == "Cards cost lanterns. Lanterns refill.", runNo == 0) << runNo;
+        drop();
+        EXPECT_EQ(run.Toast(), "Not enough energy");
+        EXPECT_TRUE(game.Steps().pending.empty());
         int denies = 0;
         for (const AudioCall& c : run.Audio().Of(AudioCall::PlayOnce))
             if (c.clip == game.Sounds()->Clip(Arena::Sound::Deny)) ++denies;

@@ -52,7 +52,10 @@ TEST(DirectorOnline, AResumedMatchHasNoCountdownAndStartsAtTheServersTime) {
     EXPECT_EQ(game.Times().countdown, -1);
     EXPECT_FLOAT_EQ(game.Times().matchTime, 20);
     run.Frame();
-    EXPECT_TRUE(game.Teaching().queue.empty()); // no "goal" lesson without a countdown
+    // No "goal" lesson without a countdown, queued or shown.
+    EXPECT_TRUE(game.Teaching().queue.empty());
+    EXPECT_FALSE(run.Settings().HasKey("lesson.goal"));
+    EXPECT_FALSE(run.Hud().Hinting());
 }
 
 TEST(DirectorOnline, ARefusedRejoinEndsOnlinePlayAndTheMatchIsNeverSteppedOffline) {

@@ -10,6 +10,7 @@
 #include "sim/Decks.h"
 #include "sim/MatchRunner.h"
 #include "tests/director/ChildProcess.h"
+#include "tests/director/GameFolders.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -21,17 +22,8 @@ using namespace std::chrono_literals;
 // The game headless, with settings, credentials and assets in folders of the test's own.
 class GameBinary : public ::testing::Test {
 protected:
-    GameBinary() { std::filesystem::create_directories(folder.Path() / "assets"); }
-
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args) {
-        return std::make_unique<ChildProcess>(QUILDOR_GAME_BINARY, args,
-                                              std::map<std::string, std::string>{
-                                                  {"SDL_VIDEODRIVER", "offscreen"},
-                                                  {"SDL_AUDIODRIVER", "dummy"},
-                                                  {"XDG_CONFIG_HOME", (folder.Path() / "config").string()},
-                                                  {"XDG_STATE_HOME", (folder.Path() / "state").string()},
-                                                  {"QUILDOR_ASSETS", (folder.Path() / "assets").string()},
-                                              },
+        return std::make_unique<ChildProcess>(QUILDOR_GAME_BINARY, args, GameEnvironment(folder.Path()),
                                               (folder.Path() / "output.txt").string());
     }
 
@@ -55,7 +47,7 @@ TEST_F(GameBinary, AnAutoplayRunPlaysItsPracticeMatchToTheEndAndQuitsCleanlyOnSi
     game->Signal(SIGTERM);
     EXPECT_EQ(game->Wait(10s), 0) << game->Output();
     // A tool run leaves the ladder alone.
-    const Engine::SettingsStore settings(folder.Path() / "config" / "quildor");
+    const Engine::SettingsStore settings(GameSettings(folder.Path()));
     EXPECT_FALSE(settings.HasKey("practiceLevel"));
     EXPECT_FALSE(settings.HasKey("practiceLosses"));
 }

@@ -9,7 +9,9 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/PngFile.h"
 #include "render/View.h"
+#include "tests/director/ArenaFraming.h"
 #include "tests/director/ChildProcess.h"
+#include "tests/director/GameFolders.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -19,15 +21,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // The screen pixel of a displayed tile on the ground in the game's 540 by 960 window, as the
-// director's camera frames the arena when nothing covers part of the screen.
+// director's camera frames the arena into the part the HUD leaves it.
 Engine::Vec2 PixelOf(float x, float y) {
-    const float depth = Arena::View::Depth * 32 + 2.4f;
-    const float s = std::min(540 / 18.6f, 960 / (depth + 0.4f));
-    Engine::Camera cam;
-    cam.SetViewport(540, 960);
-    cam.HalfHeight = 960 / s * 0.5f;
-    cam.Position = {9, (depth - 0.4f) / 2, -10};
-    return cam.WorldToScreen(Arena::View::World(Engine::Vec2{x, y}));
+    static const Engine::Camera cam = ArenaFraming(540, 960);
+    return GroundPixel(cam, x, y);
 }
 
 // Counts of strongly blue and strongly red pixels over a tower's roof, above its base.
@@ -65,7 +62,7 @@ TEST(OnlineEndToEnd, TwoGamesPlayAMatchThroughTheServerWithARejoin) {
     std::vector<std::unique_ptr<ChildProcess>> games;
     for (const std::string name : {"a", "b"}) {
         const auto home = folder.Path() / name;
-        std::filesystem::create_directories(home / "assets");
+        LearnEveryLesson(home);
         std::vector<std::string> args = {"-online",
                                          url,
                                          "-autoplay",
@@ -76,14 +73,8 @@ TEST(OnlineEndToEnd, TwoGamesPlayAMatchThroughTheServerWithARejoin) {
                                          "-shots",
                                          "20"};
         if (name == "b") args.insert(args.end(), {"-netdrop", "300"});
-        games.push_back(std::make_unique<ChildProcess>(
-            QUILDOR_GAME_BINARY, args,
-            std::map<std::string, std::string>{{"SDL_VIDEODRIVER", "offscreen"},
-                                               {"SDL_AUDIODRIVER", "dummy"},
-                                               {"XDG_CONFIG_HOME", (home / "config").string()},
-                                               {"XDG_STATE_HOME", (home / "state").string()},
-                                               {"QUILDOR_ASSETS", (home / "assets").string()}},
-            (folder.Path() / (name + ".txt")).string()));
+        games.push_back(std::make_unique<ChildProcess>(QUILDOR_GAME_BINARY, args, GameEnvironment(home),
+                                                       (folder.Path() / (name + ".txt")).string()));
     }
     for (auto& game : games) EXPECT_EQ(game->Wait(120s), 0) << game->Output();
 

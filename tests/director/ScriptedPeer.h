@@ -1,12 +1,15 @@
 #pragma once
 // A battle server played by the test: a loopback line server that records every line it is sent
-// and answers through a script the test sets, on the server's thread.
+// and answers through a script the test sets, on the server's thread; with the meta-game service
+// on the same port when asked for.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/MetaService.h"
 
 namespace Quildor::Testing {
 
@@ -15,7 +18,8 @@ public:
     // Answers one line; `session` sends back through it.
     using Script = std::function<void(const LineSessionPtr& session, const std::string& line)>;
 
-    explicit ScriptedPeer(Script script = {}) : script(std::move(script)) {
+    explicit ScriptedPeer(Script script = {}, bool service = false) : script(std::move(script)) {
+        if (service) server.SetHttpHandler(meta.Handler());
         server.SetLineHandlers({
             .OnOpen = [this](const LineSessionPtr&) { ++opened; },
             .OnLine =
@@ -46,6 +50,7 @@ public:
         return out;
     }
     int Opened() const { return opened; }
+    MetaService& Service() { return meta; }
     // Sends a line on the latest connection that spoke.
     void Send(const std::string& line) {
         LineSessionPtr s;
@@ -62,6 +67,7 @@ private:
     std::vector<std::string> lines;
     LineSessionPtr last;
     std::atomic<int> opened{0};
+    MetaService meta;
     LoopbackServer server;
 };
 

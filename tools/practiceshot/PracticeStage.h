@@ -21,6 +21,7 @@
 #include "render/UnitLibrary.h"
 #include "render/View.h"
 #include "tests/support/FakeAudio.h"
+#include "tests/support/HudTestAccess.h"
 #include "tests/support/RecordingUrlOpener.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,6 +47,10 @@ public:
         : folder("quildor-practiceshot"), settings(folder.Path() / "config"),
           credentials(folder.Path() / "state"), pool(shot.PoolThreads, "bot"), clock(shot.FrameSeconds) {
         std::filesystem::create_directories(folder.Path() / "assets");
+        // A player who has had every lesson: no hint stands over the arena.
+        for (const char* lesson :
+             {"goal", "drag", "captain", "flyer", "pocket", "double", "overtime", "energy"})
+            settings.SetInt(std::string("lesson.") + lesson, 1);
         kept = Keep();
         auto opened =
             Engine::SceneHost::Open({.Window = {.Width = shot.Width, .Height = shot.Height, .Hidden = true},
@@ -134,6 +139,8 @@ private:
     Engine::ThreadPool pool;
     Engine::FixedFrameClock clock;
     Statics kept{};
+    // The art the HUD lends its kit, as it was before the stage.
+    Testing::HudArtGuard hudArt;
     std::unique_ptr<Engine::SceneHost> host;
     std::unique_ptr<Arena::ArenaGame> game;
 };
