@@ -1,8 +1,8 @@
 # The newcomer's entry points. `make run` plays, `make test` runs every test.
 BUILD ?= build
 CMAKE_FLAGS ?=
-# Until the game window exists, `make run` plays the three headless self-check matches.
-ARGS ?= -simcheck
+# The game's own options, for `make run ARGS="-stats"`; none opens the window at home.
+ARGS ?=
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build test run bench format clean

@@ -38,19 +38,22 @@ void StartUpToFirstFrame(benchmark::State& state) {
                 .Value();
         std::vector<std::string> args{"quildor"};
         if (practice) args.insert(args.end(), {"-autoplay", "-seed", "42"});
-        Arena::ArenaGame game({.Pool = pool,
-                               .Settings = settings,
-                               .Credentials = credentials,
-                               .Audio = audio,
-                               .Http = http,
-                               .Opener = opener,
-                               .Assets = folder.Path() / "assets",
-                               .Args = args,
-                               .TickCount = [] { return 7u; }});
-        host->Begin(game);
+        auto game =
+            std::make_unique<Arena::ArenaGame>(Arena::ArenaGame::Platform{.Pool = pool,
+                                                                          .Settings = settings,
+                                                                          .Credentials = credentials,
+                                                                          .Audio = audio,
+                                                                          .Http = http,
+                                                                          .Opener = opener,
+                                                                          .Assets = folder.Path() / "assets",
+                                                                          .Args = args,
+                                                                          .TickCount = [] { return 7u; }});
+        host->Begin(*game);
         host->Step();
         ready += std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
         state.PauseTiming();
+        // The director goes before the host it draws on.
+        game.reset();
         host.reset();
         Art::UnitLibrary::Reset();
         Arena::ArenaGame::ForgetDefaultServer();
