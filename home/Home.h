@@ -27,8 +27,9 @@
 //   HomePass.cpp        the season pass page: stamps and tier progress, the rally card, the
 //                       lantern path of tiers with their reward plates, claims and the premium
 //                       track
-//   HomeToCome.cpp      members of the areas still to be built (the wardrobe): each does
-//                       nothing and draws nothing yet
+//   HomeWardrobe.cpp    the wardrobe page: the stage with what is tried on, the try-on strip
+//                       and its action, shelf tabs, the emote wheel, the item grid, wearing and
+//                       buying
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -389,6 +390,29 @@ private:
     // How full the stamp bar is, 0 to 1.
     static float StampFraction(const PassView& v);
 
+    // ---- Wardrobe page (HomeWardrobe.cpp)
+    void Stage(Engine::Ui::Element& page, const WardrobeView& w, const LookView& look,
+               const CosmeticView* item);
+    void TryOnStrip(Engine::Ui::Element& stage, const LookView& look, const CosmeticView* item,
+                    const std::string& captainNow);
+    // What the strip says of an item and the button it offers (null: none).
+    std::pair<std::string, ButtonPtr> ItemAction(const LookView& look, const CosmeticView& c);
+    void ShelfTabs(Engine::Ui::Element& page);
+    void EmoteWheel(Engine::Ui::Element& page, const LookView& look, const CosmeticView* item);
+    void ItemGrid(Engine::Ui::Element& page, const WardrobeView& w, const LookView& look);
+    ElementPtr ItemTile(SpritePtr pic, std::string name, std::string status, bool worn, bool tried,
+                        std::function<void()> onTap, bool tall = false);
+    static std::string TileStatus(const CosmeticView& c);
+    // A shelf's items in the order they stand: default ones, owned, buyable, coming soon.
+    static std::vector<const CosmeticView*> ShelfOrder(std::vector<const CosmeticView*> items);
+    void Try(const std::string& id);
+    static const CosmeticView* FindItem(const WardrobeView& w, const std::optional<std::string>& id);
+    void Wear(const std::string& kind, const std::string& id, const std::string& card);
+    // Puts a captain of CaptainIds on the hall, stored, shown and sent; any other id is refused.
+    void WearCaptain(const std::string& id);
+    void ConfirmBuy(const CosmeticView& c);
+    static bool IsCaptain(std::string_view id);
+
     // ---- Wallet overlay (HomeWallet.cpp)
     // The wallet entry of the menu or the Shop tab: sign in (a guest), or the wallet and sign out.
     void WalletEntry(Engine::Ui::Element& parent, bool inMenu);
@@ -437,17 +461,16 @@ private:
     void UpgradeCard(const std::string& card);
     static std::string CardText(const Sim::CardDef& def);
 
-    // ---- Members of the areas to come that the shell calls (HomeToCome.cpp until each area's
-    // file holds them)
-    void ChestsTab(const ProfileView& p); // Chests tab
+    // ---- The areas' members that the shell calls (each in its area's file)
+    void ChestsTab(const ProfileView& p); // HomeChests.cpp
     void UpdateChestTimers();
     void AnimateChest(SlotView& s, float dt);
-    void UpdateReveal(float dt);        // loot reveal
-    void ShopTab(const ProfileView& p); // Shop tab and payments
+    void UpdateReveal(float dt);        // HomeReveal.cpp
+    void ShopTab(const ProfileView& p); // HomeShop.cpp
     void OrderPolled(const std::string& order, const std::optional<std::string>& status);
-    void OpenPass(); // season pass page
+    void OpenPass(); // HomePass.cpp
     void MatsuriPass(const ProfileView& p);
-    void OpenWardrobe(); // wardrobe page
+    void OpenWardrobe(); // HomeWardrobe.cpp
     void Wardrobe(const ProfileView& p);
 
     // ---- Fields

@@ -107,5 +107,28 @@ TEST_F(HomeShot, TheStampBarIsHalfFullOfItsGlowBar) {
                "just after the half");
 }
 
+TEST_F(HomeShot, TheEmoteWheelGlowsWarmWhileAnEmoteIsPlaced) {
+    auto stage = Drawn("wardrobe-emotes");
+    ASSERT_TRUE(stage);
+    Engine::Ui::Element* place = stage->Rig().Find("wheel-2");
+    ASSERT_NE(place, nullptr);
+    const Engine::Rect box = place->PanelBox();
+    // The middle of the ring's left side, three units wide, over the page's plain background: the
+    // median of a short column along it, so that a firefly behind it does not decide.
+    const auto px = renderer->ReadPixels(static_cast<int>(box.x + 1),
+                                         HomeStage::H - 1 - static_cast<int>(box.y + box.h / 2) - 4, 1, 9);
+    Rgb ring{};
+    for (size_t c = 0; c < 3; ++c) {
+        std::vector<int> v;
+        for (size_t k = 0; k < 9; ++k) v.push_back(px[k * 4 + c]);
+        std::nth_element(v.begin(), v.begin() + 4, v.end());
+        ring[c] = v[4];
+    }
+    ExpectNear(ring, Over({1, 0.72f, 0.4f, 1}, 0.85f, Bytes(Arena::Home::Bg)), "the wheel's warm border");
+    // Inside the ring: its own dark fill.
+    ExpectNear(At({box.x + box.w / 2, box.y + box.h / 2}),
+               Over({0.08f, 0.04f, 0.05f, 1}, 0.75f, Bytes(Arena::Home::Bg)), "an empty place");
+}
+
 } // namespace
 } // namespace Quildor::Tools

@@ -179,6 +179,26 @@ struct HomeTestAccess {
     static std::string DaysLeft(int64_t nowMs, int64_t endMs) { return Home::DaysLeft(nowMs, endMs); }
     static std::string RewardShort(const Arena::RewardView& r) { return Home::RewardShort(r); }
     static std::string RewardWords(const Arena::RewardView& r) { return Home::RewardWords(r); }
+
+    // The wardrobe page.
+    static void OpenWardrobe(Home& h) { h.OpenWardrobe(); }
+    static const std::optional<std::string>& Trying(const Home& h) { return h.trying; }
+    static const std::string& WardrobeKind(const Home& h) { return h.wardrobeKind; }
+    static void Try(Home& h, const std::string& id) { h.Try(id); }
+    static void WearCaptain(Home& h, const std::string& id) { h.WearCaptain(id); }
+    // The strip's status for an item and its button's text (empty without one).
+    static std::pair<std::string, std::string> ItemAction(Home& h, const Arena::CosmeticView& c) {
+        auto [status, button] = h.ItemAction({}, c);
+        return {status, button ? button->Text() : ""};
+    }
+    static std::string TileStatus(const Arena::CosmeticView& c) { return Home::TileStatus(c); }
+    static std::vector<std::string> ShelfOrder(const std::vector<Arena::CosmeticView>& items) {
+        std::vector<const Arena::CosmeticView*> in;
+        for (const auto& c : items) in.push_back(&c);
+        std::vector<std::string> out;
+        for (const auto* c : Home::ShelfOrder(in)) out.push_back(c->id);
+        return out;
+    }
 };
 
 } // namespace Quildor::Testing

@@ -21,9 +21,19 @@ struct HomeItemMoments {
 
     static std::vector<Moment> All() {
         return {
-            {"chests"},      {"odds"},      {"reveal-0.6"},        {"reveal-1.2"},
-            {"reveal-done"}, {"shop"},      {"shop-public", true}, {"shop-order"},
-            {"pass"},        {"pass-path"}, {"premium"},
+            {"chests"},
+            {"odds"},
+            {"reveal-0.6"},
+            {"reveal-1.2"},
+            {"reveal-done"},
+            {"shop"},
+            {"shop-public", true},
+            {"shop-order"},
+            {"pass"},
+            {"pass-path"},
+            {"premium"},
+            {"wardrobe"},
+            {"wardrobe-emotes"},
         };
     }
     static Moment Find(const std::string& name) {
@@ -75,6 +85,20 @@ struct HomeItemMoments {
             if (key == "premium") rig.Tap(*rig.Find("premium"));
             return;
         }
+        if (key.starts_with("wardrobe")) {
+            // The captain shelf with a captain on trial, or the emote shelf placing an owned emote.
+            rig.Meta().Service().Reply("GET /api/wardrobe", Testing::HomeReplies::Ok(Wardrobe()));
+            Access::OpenWardrobe(home);
+            rig.Pump();
+            if (key == "wardrobe") {
+                Access::Try(home, "tanuki");
+            } else {
+                rig.Tap(*rig.Find("shelf-emote"));
+                Access::Try(home, "emote-bow");
+            }
+            rig.Frames(1.5f);
+            return;
+        }
         throw std::invalid_argument("no home moment " + key);
     }
 
@@ -119,6 +143,31 @@ private:
                R"({"id":"coins-sack","name":"Sack of coins","kind":"coins","priceGems":30,"coins":1200},)"
                R"({"id":"coins-jar","name":"","kind":"coins","priceGems":80,"coins":4000},)"
                R"({"id":"coins-crate","name":"Crate of coins","kind":"coins","priceGems":250,"coins":15000}])";
+    }
+
+    // A look with two emotes and a fox-fire lantern; costumes, lanterns, emotes and keepsakes, owned
+    // and for sale.
+    static std::string Wardrobe() {
+        return R"({"look":{"captain":"kitsune","costume":"","hall":"","lantern":"lantern-kitsunebi",)"
+               R"("emotes":["emote-nice","emote-oops"],"portraits":[]},"items":[)"
+               R"({"id":"costume-oni-festival","kind":"costume","name":"Festival oni","target":"oni",)"
+               R"("source":"shop","priceGems":120,"ready":true},)"
+               R"({"id":"costume-tanuki-drum","kind":"costume","name":"Drummer tanuki","target":"tanuki",)"
+               R"("source":"pass-premium","ready":true},)"
+               R"({"id":"costume-kitsune-snow","kind":"costume","name":"Snow fox","target":"kitsune",)"
+               R"("source":"shop","ready":false},)"
+               R"({"id":"lantern-kitsunebi","kind":"lantern","name":"Fox-fire lantern","source":"default",)"
+               R"("ready":true,"owned":true,"worn":true},)"
+               R"({"id":"emote-nice","kind":"emote","name":"Nice","source":"default","ready":true,)"
+               R"("owned":true,"worn":true},)"
+               R"({"id":"emote-oops","kind":"emote","name":"Oops","source":"default","ready":true,)"
+               R"("owned":true,"worn":true},)"
+               R"({"id":"emote-bow","kind":"emote","name":"Bow","source":"shop","ready":true,"owned":true},)"
+               R"({"id":"emote-wave","kind":"emote","name":"Wave","source":"shop","priceCoins":200,"ready":true},)"
+               R"({"id":"keepsake-fan","kind":"keepsake","name":"Festival fan","source":"pass-free",)"
+               R"("ready":true,"owned":true},)"
+               R"({"id":"keepsake-bell","kind":"keepsake","name":"Temple bell","source":"pass-free","ready":true}],)"
+               R"("gems":40,"coins":500})";
     }
 
     static std::string OpenReply() {
