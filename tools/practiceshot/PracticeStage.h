@@ -2,6 +2,7 @@
 // The real director in a hidden window on a fixed clock, playing an autoplay practice match from
 // either seat, for screenshots of a match in progress: settings and assets in folders of its own,
 // the bot's pool inline, silent audio.
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -71,7 +72,8 @@ public:
             .TickCount = [] { return 0u; },
             .PracticeSeat = shot.Seat,
         });
-        host->Begin(*game);
+        timed.game = game.get();
+        host->Begin(timed);
         // Each think a worker runs is waited for before the next frame, so the match is the same
         // whichever pool thinks.
         for (int i = 0; i < 100000 && game->Times().matchTime < shot.MatchSeconds; ++i) {
@@ -103,10 +105,30 @@ public:
         return host->MainCamera().WorldToScreen(Arena::View::World(Engine::Vec2{x, y}));
     }
     const Arena::ArenaGame& Game() const { return *game; }
+    // CPU seconds this thread has spent in the director's frames so far (its own work, none of the
+    // drawing).
+    double DirectorCpuSeconds() const { return timed.cpu; }
     Engine::SceneHost& Host() { return *host; }
     Engine::FixedFrameClock& Clock() { return clock; }
 
 private:
+    // The director behind a stopwatch of the thread's CPU time.
+    struct TimedGame final : Engine::SceneHost::Behaviour {
+        Arena::ArenaGame* game = nullptr;
+        double cpu = 0;
+        void Start(Engine::SceneHost& host) override { game->Start(host); }
+        void Frame(Engine::SceneHost& host) override {
+            const double before = ThreadCpu();
+            game->Frame(host);
+            cpu += ThreadCpu() - before;
+        }
+        static double ThreadCpu() {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+        }
+    };
+
     // The presentation's statics a match set-up fills, as they were before the stage.
     struct Statics {
         bool flip;
@@ -143,6 +165,7 @@ private:
     Testing::HudArtGuard hudArt;
     std::unique_ptr<Engine::SceneHost> host;
     std::unique_ptr<Arena::ArenaGame> game;
+    TimedGame timed;
 };
 
 } // namespace Quildor::Tools
