@@ -205,17 +205,18 @@ Engine::TexturePtr LanternOn() {
 // for the nine-slice the card uses (190 across, 120 down).
 Engine::TexturePtr RallyCard() {
     Painter p(600, 400);
-    Round(p, 0, 0, 600, 400, 26, DeepRed);
-    Round(p, 10, 10, 590, 390, 20, Red);
-    Round(p, 30, 30, 570, 370, 12, PaperEdge);
-    Round(p, 38, 38, 562, 362, 10, Paper);
-    for (float x : {70.0f, 530.0f})
-        p.Circle(x, 340, 16, GoldRim)
-            .Circle(x, 340, 8, DeepRed)
-            .Circle(x, 60, 16, GoldRim)
-            .Circle(x, 60, 8, DeepRed);
-    p.Line({120, 352}, {480, 352}, 3, {0.64f, 0.12f, 0.07f, 0.6f})
-        .Line({120, 48}, {480, 48}, 3, {0.64f, 0.12f, 0.07f, 0.6f});
+    // A slim frame: the card's title, rings and footer are placed close to its edges.
+    Round(p, 0, 0, 600, 400, 18, DeepRed);
+    Round(p, 5, 5, 595, 395, 14, Red);
+    Round(p, 14, 14, 586, 386, 9, PaperEdge);
+    Round(p, 18, 18, 582, 382, 7, Paper);
+    for (float x : {36.0f, 564.0f})
+        p.Circle(x, 364, 9, GoldRim)
+            .Circle(x, 364, 4, DeepRed)
+            .Circle(x, 36, 9, GoldRim)
+            .Circle(x, 36, 4, DeepRed);
+    p.Line({120, 372}, {480, 372}, 3, {0.64f, 0.12f, 0.07f, 0.6f})
+        .Line({120, 26}, {480, 26}, 3, {0.64f, 0.12f, 0.07f, 0.6f});
     return p.Texture();
 }
 

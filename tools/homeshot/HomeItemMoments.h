@@ -82,6 +82,11 @@ struct HomeItemMoments {
             Access::OpenPass(home);
             rig.Pump();
             rig.Frames(1.5f);
+            if (key == "pass") {
+                // Opening scrolled the path to its focus row; the player scrolls back to the top.
+                Access::Content(home).SetScrollOffset(0);
+                rig.Frames(0.1f);
+            }
             if (key == "premium") rig.Tap(*rig.Find("premium"));
             return;
         }
