@@ -98,6 +98,8 @@ public:
     static constexpr float PushZoom = 0.88f;
     static constexpr float PushDrift = 0.3f;
     static constexpr float EndDelayAfterFall = 1.8f;
+    // Half the height of a tower label's line, in the HUD's panel units.
+    static constexpr float TowerLabelHalfHeight = 20;
     static constexpr float EndDelayQuiet = 0.8f;
     static constexpr float ShakeTiles = 0.26f;
     // The longest scaled frame a match takes in, and the most ticks one frame steps offline.

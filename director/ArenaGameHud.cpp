@@ -94,13 +94,20 @@ void ArenaGame::UpdateHud(float alpha) {
     Vec2 ownHall{}, enemyHall{};
     if (!home->Visible() && !m.Ended) {
         const Engine::Camera& cam = host->MainCamera();
+        // The far hall's label, raised over its roof, would stand in the HUD's top bar over the
+        // clock: a label's centre stays half a label's height below the arena's top edge.
+        const Engine::Rect arena = hud->ArenaScreenRect();
+        const float unitsPerPixel = hud->ScreenToPanel({0, 0}).y - hud->ScreenToPanel({0, 1}).y;
+        const float labelTop =
+            arena.y + arena.h - (unitsPerPixel > 0 ? TowerLabelHalfHeight / unitsPerPixel : 0.0f);
         for (const Bodies::Body& b : modes.bodies->Towers()) {
             if (label == 6) break;
             Vec3 at = b.go ? b.go->WorldPosition() : View::World(b.cur);
             at.y += b.top + 0.62f;
             const Vec2 screen = cam.WorldToScreen(at);
             const bool down = b.ruined || b.hp <= 0;
-            hud->TowerLabel(label++, screen, std::to_string(b.hp), b.own, !down && !UnderGhost(at));
+            hud->TowerLabel(label++, {screen.x, std::min(screen.y, labelTop)}, std::to_string(b.hp), b.own,
+                            !down && !UnderGhost(at));
             if (b.captain) (b.own ? ownHall : enemyHall) = screen;
         }
     }

@@ -70,13 +70,18 @@ TEST(DirectorHudFeed, TowerLabelsShowHitPointsOverAMatchInView) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown, expected);
-    // Each sits over its tower, inside the arena's part of the screen.
+    // Each sits over its tower, inside the arena's part of the screen: the far hall's too, whose
+    // roof reaches the top bar, stays clear of the clock.
     const Engine::Rect arena = run.Hud().ArenaScreenRect();
+    const float unitsPerPixel = run.Hud().ScreenToPanel({0, 0}).y - run.Hud().ScreenToPanel({0, 1}).y;
     for (const auto& l : HudInside::Frame(run.Hud()).towerLabels) {
         const Engine::Vec2 at{l->Style().Left.Value, l->Style().Top.Value};
         const Engine::Vec2 screen = HudInside::ToScreen(run.Hud(), at);
         EXPECT_GE(screen.x, arena.x);
         EXPECT_LE(screen.x, arena.x + arena.w);
+        EXPECT_GE(screen.y, arena.y);
+        EXPECT_LE(screen.y + ArenaGame::TowerLabelHalfHeight / unitsPerPixel, arena.y + arena.h + 0.5f)
+            << l->Text();
     }
     run.Home().Show(true);
     run.Frame();
