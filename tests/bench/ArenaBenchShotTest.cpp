@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
 #include "engine/ui/DebugOverlay.h"
 #include "tests/bench/BenchFixture.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/OffscreenGl.h"
 #include "tools/unitfixture/UnitFixture.h"
 
 namespace Quildor::Bench {
@@ -19,30 +17,10 @@ using Rgb = std::array<int, 3>;
 constexpr int W = 540, H = 960;
 
 // The bench on the painted art drawn offscreen, read back at sample pixels.
-struct BenchShot : ::testing::Test {
-    static inline std::unique_ptr<Engine::GlWindow> window;
-    static inline std::unique_ptr<Engine::GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
+struct BenchShot : Testing::OffscreenGl<W, H> {
     void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
+        OffscreenGl::SetUp();
+        if (!renderer) return;
         const Engine::Result<> written = Tools::UnitFixture::Write(assets.Root());
         ASSERT_TRUE(written) << written.Error();
     }

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/OffscreenGl.h"
 #include "tests/support/TestClip.h"
 #include "tools/hudshot/HudStage.h"
 
@@ -20,32 +18,7 @@ using Testing::HudInside;
 constexpr int W = 540, H = 960;
 
 // The HUD over the board drawn offscreen, read back at sample points of the panel.
-struct HudShot : ::testing::Test {
-    static inline std::unique_ptr<Engine::GlWindow> window;
-    static inline std::unique_ptr<Engine::GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
-    void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
-    }
-
+struct HudShot : Testing::OffscreenGl<W, H> {
     static std::unique_ptr<HudStage> Shot(HudStage::Moment moment, HudStage::Options o = {}) {
         auto stage = std::make_unique<HudStage>(o);
         stage->Show(moment);

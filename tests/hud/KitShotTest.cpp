@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
 #include "sim/Decks.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/OffscreenGl.h"
 #include "tools/kitshot/KitStage.h"
 
 namespace Quildor::Tools {
@@ -33,33 +31,7 @@ std::string Str(Rgba c) {
 }
 
 // The kit's sheets drawn offscreen, read back at points of their faces and widgets.
-struct KitShot : ::testing::Test {
-    static inline std::unique_ptr<Engine::GlWindow> window;
-    static inline std::unique_ptr<Engine::GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = Engine::GlWindow::Open(
-            {.Title = "test", .Width = KitStage::Width, .Height = KitStage::Height, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
-    void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
-    }
-
+struct KitShot : Testing::OffscreenGl<KitStage::Width, KitStage::Height> {
     KitStage stage;
     const Rgba backdrop = Bytes(KitStage::Backdrop);
 

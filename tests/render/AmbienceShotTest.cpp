@@ -1,12 +1,9 @@
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/FramebufferProbe.h"
+#include "tests/support/OffscreenGl.h"
 #include "tools/ambienceshot/AmbienceStage.h"
 
 namespace Quildor::Tools {
@@ -17,32 +14,7 @@ using Shot = AmbienceStage::Shot;
 constexpr int W = 360, H = 640;
 
 // Offscreen pictures of the ambience over the code-built board, read back at sample pixels.
-struct AmbienceShot : ::testing::Test {
-    static inline std::unique_ptr<Engine::GlWindow> window;
-    static inline std::unique_ptr<Engine::GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
-    void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
-    }
-
+struct AmbienceShot : Testing::OffscreenGl<W, H> {
     static Rgb At(Engine::Vec2 screen) {
         auto px = renderer->ReadPixels(static_cast<int>(screen.x), static_cast<int>(screen.y), 1, 1);
         return {px[0], px[1], px[2]};
@@ -50,16 +22,7 @@ struct AmbienceShot : ::testing::Test {
     // The median colour of a 9 by 9 block, so that a leaf or an ember drifting over the spot does
     // not decide what it shows.
     static Rgb Ground(const AmbienceStage& stage, Engine::Vec2 tiles) {
-        const Engine::Vec2 p = stage.Pixel(tiles.x, tiles.y);
-        auto px = renderer->ReadPixels(static_cast<int>(p.x) - 4, static_cast<int>(p.y) - 4, 9, 9);
-        Rgb out{};
-        for (int c = 0; c < 3; ++c) {
-            std::vector<int> v;
-            for (size_t k = 0; k < 81; ++k) v.push_back(px[k * 4 + static_cast<size_t>(c)]);
-            std::nth_element(v.begin(), v.begin() + 40, v.end());
-            out[static_cast<size_t>(c)] = v[40];
-        }
-        return out;
+        return Testing::MedianColour(*renderer, stage.Pixel(tiles.x, tiles.y), 9);
     }
 };
 

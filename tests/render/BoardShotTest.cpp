@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/OffscreenGl.h"
 #include "tools/boardshot/BoardStage.h"
 
 namespace Quildor::Tools {
@@ -16,32 +14,7 @@ using Shot = BoardStage::Shot;
 constexpr int W = 270, H = 480;
 
 // Offscreen pictures of the code-built board, read back at sample pixels on the ground.
-struct BoardShot : ::testing::Test {
-    static inline std::unique_ptr<Engine::GlWindow> window;
-    static inline std::unique_ptr<Engine::GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
-    void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
-    }
-
+struct BoardShot : Testing::OffscreenGl<W, H> {
     // The colours at displayed tile positions after drawing one shot.
     static std::vector<Rgba> Take(const Shot& shot, const std::vector<Engine::Vec2>& tiles) {
         BoardStage stage(W, H, shot);

@@ -1,68 +1,27 @@
-#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
+#include "tests/support/FramebufferProbe.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/OffscreenGl.h"
 #include "tools/matchshot/MatchStage.h"
 
 namespace Quildor::Tools {
 namespace {
 
 using Rgb = std::array<int, 3>;
+using Testing::Distance;
 constexpr int W = 360, H = 640;
 
 // Offscreen pictures of a bot match on the arena, read back at sample pixels.
-struct BodiesShot : ::testing::Test {
-    static inline std::unique_ptr<Engine::GlWindow> window;
-    static inline std::unique_ptr<Engine::GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
-    void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
-    }
-
+struct BodiesShot : Testing::OffscreenGl<W, H> {
     // The median colour of a 5 by 5 block, so that a drifting mote does not decide what it shows.
-    static Rgb Block(Engine::Vec2 p) {
-        auto px = renderer->ReadPixels(static_cast<int>(p.x) - 2, static_cast<int>(p.y) - 2, 5, 5);
-        Rgb out{};
-        for (size_t c = 0; c < 3; ++c) {
-            std::vector<int> v;
-            for (size_t k = 0; k < 25; ++k) v.push_back(px[k * 4 + c]);
-            std::nth_element(v.begin(), v.begin() + 12, v.end());
-            out[c] = v[12];
-        }
-        return out;
-    }
+    static Rgb Block(Engine::Vec2 p) { return Testing::MedianColour(*renderer, p, 5); }
 };
-
-int Distance(Rgb a, Rgb b) {
-    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
 
 TEST_F(BodiesShot, StandingTowersStandOverTheBoardInTheirSidesColours) {
     for (int seat : {0, 1}) {

@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
 #include "render/Fx.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/OffscreenGl.h"
 #include "tools/fxgallery/FxStage.h"
 
 namespace Quildor::Tools {
@@ -20,32 +18,7 @@ using Rgb = std::array<int, 3>;
 constexpr int W = 160, H = 160;
 
 // Effects drawn offscreen over the plain ground and read back at sample pixels.
-struct FxShot : ::testing::Test {
-    static inline std::unique_ptr<Engine::GlWindow> window;
-    static inline std::unique_ptr<Engine::GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = Engine::GlWindow::Open({.Title = "test", .Width = W, .Height = H, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
-    void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
-    }
-
+struct FxShot : Testing::OffscreenGl<W, H> {
     static std::vector<std::uint8_t> Draw(FxStage& stage) {
         renderer->Render(stage.Scene(), stage.Camera());
         return renderer->ReadPixels(0, 0, W, H);

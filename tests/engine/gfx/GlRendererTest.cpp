@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
 #include "engine/gfx/PngFile.h"
 #include "engine/gfx/TextureCopy.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/FramebufferProbe.h"
+#include "tests/support/OffscreenGl.h"
 
 namespace Quildor::Engine {
 namespace {
@@ -28,30 +28,10 @@ TexturePtr Strip(std::initializer_list<Rgba> texels) {
 }
 
 // One world unit is one pixel and world (0, 0) is the bottom-left corner of the framebuffer.
-struct Offscreen : ::testing::Test {
-    static inline std::unique_ptr<GlWindow> window;
-    static inline std::unique_ptr<GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = GlWindow::Open({.Title = "test", .Width = Size, .Height = Size, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
+struct Offscreen : Testing::OffscreenGl<Size, Size> {
     void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
+        OffscreenGl::SetUp();
+        if (!renderer) return;
         camera.SetViewport(Size, Size);
         camera.HalfHeight = Size / 2.0f;
         camera.Position = {Size / 2.0f, Size / 2.0f, -10};
@@ -71,10 +51,7 @@ struct Offscreen : ::testing::Test {
         return r;
     }
     static SpritePtr Square() { return Sprite::Whole(Texture::White(), {0, 0}, 4); } // one unit
-    Rgba Px(int x, int y) {
-        auto p = renderer->ReadPixels(x, y, 1, 1);
-        return {p[0], p[1], p[2], p[3]};
-    }
+    Rgba Px(int x, int y) { return Testing::PixelBytes(*renderer, x, y); }
     void Draw() { renderer->Render(scene, camera); }
 };
 

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
 #include "engine/ui/FreeTypeText.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MeshContext.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextField.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/FramebufferProbe.h"
+#include "tests/support/OffscreenGl.h"
 
 namespace Quildor::Engine::Ui {
 namespace {
@@ -21,29 +20,10 @@ constexpr int W = 540, H = 960; // half the panel's width: two units a pixel
 const Color Backdrop{0.1f, 0.1f, 0.3f, 1};
 
 // Draws a panel over a cleared framebuffer and reads pixels back at panel points.
-struct Offscreen : ::testing::Test {
-    static inline std::unique_ptr<GlWindow> window;
-    static inline std::unique_ptr<GlRenderer> renderer;
-    static inline std::string why;
-    static void SetUpTestSuite() {
-        auto opened = GlWindow::Open({.Title = "ui", .Width = W, .Height = H, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
+struct Offscreen : Testing::OffscreenGl<W, H> {
     void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
+        OffscreenGl::SetUp();
+        if (!renderer) return;
         panel.SetScreen(W, H);
     }
 
@@ -65,8 +45,7 @@ struct Offscreen : ::testing::Test {
     // The pixel at a panel point.
     Rgba At(Vec2 p) {
         int x = static_cast<int>(p.x * panel.Scale()), y = H - 1 - static_cast<int>(p.y * panel.Scale());
-        auto px = renderer->ReadPixels(x, y, 1, 1);
-        return {px[0], px[1], px[2], px[3]};
+        return Testing::PixelBytes(*renderer, x, y);
     }
     static bool IsBackdrop(Rgba c) {
         return c[0] == ToByte(Backdrop.r) && c[1] == ToByte(Backdrop.g) && c[2] == ToByte(Backdrop.b);

@@ -1,39 +1,19 @@
-#include "engine/app/GlWindow.h"
-#include "engine/gfx/GlRenderer.h"
 #include "engine/gfx/TextureCopy.h"
 #include "tests/engine/video/VideoFixture.h"
-#include "tests/support/MissingDevice.h"
+#include "tests/support/FramebufferProbe.h"
+#include "tests/support/OffscreenGl.h"
 
 namespace Quildor::Engine {
 namespace {
 
+constexpr int Size = 64;
+
 // The target of a player is an ordinary texture: drawn as a sprite it shows each new picture, and
 // so does the picture unpacked from it.
-struct VideoSpriteTest : VideoFixture {
-    static constexpr int Size = 64;
-    static inline std::unique_ptr<GlWindow> window;
-    static inline std::unique_ptr<GlRenderer> renderer;
-    static inline std::string why;
-
-    static void SetUpTestSuite() {
-        auto opened = GlWindow::Open({.Title = "test", .Width = Size, .Height = Size, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
+struct VideoSpriteTest : Testing::OffscreenGl<Size, Size, VideoFixture> {
     void SetUp() override {
-        if (!renderer) QUILDOR_MISSING_DEVICE("no offscreen OpenGL ES 3.0 context on this machine: " + why);
+        OffscreenGl::SetUp();
+        if (!renderer) return;
         camera.SetViewport(Size, Size);
         camera.HalfHeight = Size / 2.0f;
         camera.Position = {Size / 2.0f, Size / 2.0f, -10};
@@ -45,10 +25,7 @@ struct VideoSpriteTest : VideoFixture {
         o.SetLocalPosition({x, y, 0});
         o.AddSpriteRenderer().SetSprite(Sprite::Whole(std::move(texture), {0, 0}, 1));
     }
-    std::array<std::uint8_t, 4> Px(int x, int y) {
-        auto p = renderer->ReadPixels(x, y, 1, 1);
-        return {p[0], p[1], p[2], p[3]};
-    }
+    std::array<std::uint8_t, 4> Px(int x, int y) { return Testing::PixelBytes(*renderer, x, y); }
     static void ExpectNear(std::array<std::uint8_t, 4> got, Testing::Rgb want, const char* where) {
         for (int c = 0; c < 3; ++c) EXPECT_LE(Near(got[c], want[c]), 24) << where << " channel " << c;
     }
