@@ -1,42 +1,17 @@
 // The ambience's costs: building it for a match with every piece present, and one frame's tick
 // (20 pools, 30 motes, 6 hanging pieces and 2 lantern lights at the camera's edges), with the heap
 // allocations each makes counted.
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/support/HeapAllocations.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Scene.h"
 #include "render/Ambience.h"
 #include "render/ArtKit.h"
 #include "tests/support/RecordingAssetLoader.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-} // namespace
-
-// Every allocation of the program goes through here, so a benchmark can count its own. g++ sees
-// the replaced pair inlined into one function and takes malloc and free for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -71,9 +46,9 @@ void BM_BuildAmbience(benchmark::State& state) {
     long long allocs = 0;
     for (auto _ : state) {
         Engine::Scene scene;
-        const long long before = allocations.load();
+        const long long before = Benchmarks::HeapAllocations();
         Arena::Ambience a(scene.Create("World"), kit, &cam);
-        allocs += allocations.load() - before;
+        allocs += Benchmarks::HeapAllocations() - before;
         benchmark::DoNotOptimize(a.Root());
     }
     state.counters["allocs"] =
@@ -88,12 +63,12 @@ void BM_AmbienceTick(benchmark::State& state) {
     // A tower falls, so that pools flare and sink too.
     a.TowerFell({3.5f, 6.5f});
     for (int i = 0; i < 60; ++i) a.Tick(1.0f / 60);
-    const long long before = allocations.load();
+    const long long before = Benchmarks::HeapAllocations();
     for (auto _ : state) {
         a.Tick(1.0f / 60);
         benchmark::DoNotOptimize(a.Time());
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(Benchmarks::HeapAllocations() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AmbienceTick);

@@ -2,14 +2,12 @@
 // flight): one step's mirror work (Sync, Handle for each event, Sweep, with the match's own Step
 // left out of the timing) and one frame's Draw (the effects' frame after it left out), and one frame
 // of a captain hall with its captain; with the heap allocations each makes counted.
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/support/HeapAllocations.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Scene.h"
 #include "render/ArtKit.h"
@@ -22,29 +20,6 @@
 #include "tests/support/FakeSoundHost.h"
 #include "tests/support/RecordingAssetLoader.h"
 #include "tools/matchshot/UnitArtFixture.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-} // namespace
-
-// Every allocation of the program goes through here, so a benchmark can count its own. g++ sees
-// the replaced pair inlined into one function and takes malloc and free for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -128,13 +103,13 @@ void BM_BodiesStep(benchmark::State& state) {
         ++s->host.frame;
         s->bodies.BeforeStep();
         const auto& events = s->match.Step();
-        const long long before = allocations.load();
+        const long long before = Benchmarks::HeapAllocations();
         state.ResumeTiming();
         s->bodies.Sync(s->match);
         for (const auto& e : events) s->bodies.Handle(e, s->match);
         s->bodies.Sweep();
         state.PauseTiming();
-        allocs += allocations.load() - before;
+        allocs += Benchmarks::HeapAllocations() - before;
         bodies += s->bodies.ById().size();
         shots += s->bodies.Shots().size();
         s->Frame(1);
@@ -159,7 +134,7 @@ void BM_BodiesDraw(benchmark::State& state) {
         s.bodies.Sweep();
         for (int k = 1; k <= 3; ++k) s.Frame(static_cast<float>(k) / 3);
     }
-    const long long before = allocations.load();
+    const long long before = Benchmarks::HeapAllocations();
     int k = 0;
     long long effects = 0;
     for (auto _ : state) {
@@ -167,13 +142,14 @@ void BM_BodiesDraw(benchmark::State& state) {
         benchmark::DoNotOptimize(s.bodies.Shake);
         // The effects' own frame follows, as in the game, outside the timing and the count.
         state.PauseTiming();
-        const long long mark = allocations.load();
+        const long long mark = Benchmarks::HeapAllocations();
         s.fx.Update(1.0f / 60);
-        effects += allocations.load() - mark;
+        effects += Benchmarks::HeapAllocations() - mark;
         state.ResumeTiming();
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before - effects),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(Benchmarks::HeapAllocations() - before - effects),
+                           benchmark::Counter::kAvgIterations);
     state.counters["bodies"] = static_cast<double>(s.bodies.ById().size());
     state.counters["shots"] = static_cast<double>(s.bodies.Shots().size());
 }
@@ -186,12 +162,12 @@ void BM_HallFrame(benchmark::State& state) {
     Scene s;
     Arena::Bodies::Body& hall = *s.bodies.ById().Find(1);
     for (int i = 0; i < 600; ++i) s.bodies.DrawBody(hall, 1, 1.0f / 60, s.time += 1.0f / 60);
-    const long long before = allocations.load();
+    const long long before = Benchmarks::HeapAllocations();
     for (auto _ : state) {
         s.bodies.DrawBody(hall, 1, 1.0f / 60, s.time += 1.0f / 60);
         benchmark::DoNotOptimize(hall.avatarT);
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(Benchmarks::HeapAllocations() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HallFrame);

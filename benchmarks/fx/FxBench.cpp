@@ -1,52 +1,14 @@
 // The effects' costs per frame: one Update with the pools at their caps (600 live particles, 40
 // flipbooks) and 20 flyers trailing sparks, and a steady burst (a falling tower and a heavy hit
 // every frame) that reports the heap allocations each frame makes once the pools are warm.
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <optional>
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/support/HeapAllocations.h"
 #include "render/Fx.h"
 #include "tools/fxgallery/FxStage.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-} // namespace
-
-// Every heap allocation of the program passes here, so a frame's share can be counted. (g++ takes
-// the free in these replacements for a mismatch with the new it can see; it is the pair.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -108,9 +70,9 @@ void BM_SteadyBurst(benchmark::State& state) {
     Fx& fx = stage.Fx();
     int frame = 0;
     for (; frame < 600; ++frame) Burst(fx, frame); // warm: every pool at its working size
-    const long long before = allocations.load();
+    const long long before = Quildor::Benchmarks::HeapAllocations();
     for (auto _ : state) Burst(fx, frame++);
-    const long long made = allocations.load() - before;
+    const long long made = Quildor::Benchmarks::HeapAllocations() - before;
     state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["live"] = fx.Live();
 }
