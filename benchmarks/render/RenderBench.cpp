@@ -194,14 +194,7 @@ void BM_FillBaseline(benchmark::State& state) {
         state.SkipWithError("more quads than 16-bit indices reach");
         return;
     }
-    std::vector<std::uint16_t> indices(quads * 6);
-    for (size_t q = 0; q < quads; ++q) {
-        const auto base = static_cast<std::uint16_t>(q * 4);
-        const std::uint16_t quad[6] = {
-            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
-        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
+    const std::vector<std::uint16_t> indices = SpriteMesh::QuadIndices(quads);
 
     GlPrograms programs;
     if (Result<> built = programs.Build(); !built) {
@@ -220,16 +213,7 @@ void BM_FillBaseline(benchmark::State& state) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    GlPrograms::SpriteVertexLayout();
     glBindVertexArray(0);
     const std::vector<std::uint8_t> pixels = SpritePixels();
     glGenTextures(1, &texture);

@@ -1,8 +1,11 @@
 #include "engine/gfx/GlPrograms.h"
 
+#include <cstddef>
 #include <vector>
 
 #include <GLES3/gl3.h>
+
+#include "engine/gfx/SpriteMesh.h"
 
 namespace Quildor::Engine {
 namespace {
@@ -145,6 +148,19 @@ Result<> GlPrograms::Build() {
     for (size_t i = 0; i < programs.size(); ++i)
         if (!Link(programs[i], fragments[i], error)) return Failure{error};
     return {};
+}
+
+void GlPrograms::SpriteVertexLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
 }
 
 GlPrograms::~GlPrograms() {

@@ -25,6 +25,10 @@ public:
 
     const Program& For(BlendKind kind) const { return programs[static_cast<size_t>(kind)]; }
 
+    // Points the programs' inputs (position, texture coordinates, tint) of the bound vertex array
+    // at the SpriteVertex fields of the bound array buffer, and turns them on.
+    static void SpriteVertexLayout();
+
 private:
     std::array<Program, 5> programs{};
 };

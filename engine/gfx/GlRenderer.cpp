@@ -33,26 +33,10 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
     glGenBuffers(1, &r->ibo);
     glBindBuffer(GL_ARRAY_BUFFER, r->vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->ibo);
-    std::vector<std::uint16_t> indices(MaxBatchQuads * 6);
-    for (size_t q = 0; q < MaxBatchQuads; ++q) {
-        auto base = static_cast<std::uint16_t>(q * 4);
-        const std::uint16_t quad[6] = {
-            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
-        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
+    const std::vector<std::uint16_t> indices = SpriteMesh::QuadIndices(MaxBatchQuads);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    GlPrograms::SpriteVertexLayout();
     glBindVertexArray(0);
     r->vertices.reserve(MaxBatchQuads * 4);
     return r;

@@ -99,4 +99,16 @@ int SpriteMesh::Append(const SpriteRenderer& r, const Affine2& m, std::vector<Sp
     return sink.count;
 }
 
+std::vector<std::uint16_t> SpriteMesh::QuadIndices(size_t quads) {
+    std::vector<std::uint16_t> indices(quads * 6);
+    for (size_t q = 0; q < quads; ++q) {
+        const auto base = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t quad[6] = {
+            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    return indices;
+}
+
 } // namespace Quildor::Engine

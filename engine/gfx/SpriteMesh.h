@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
 
     // Appends the quads of renderer r drawn with the world transform m; returns how many.
     static int Append(const SpriteRenderer& r, const Affine2& m, std::vector<SpriteVertex>& out);
+
+    // The 16-bit indices that draw `quads` quads of four vertices each, as Append lays them out, as
+    // two triangles a quad (corners 0 1 2 and 0 2 3); 16384 quads at most reach every index.
+    static std::vector<std::uint16_t> QuadIndices(size_t quads);
 };
 
 } // namespace Quildor::Engine
