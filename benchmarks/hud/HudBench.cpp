@@ -25,6 +25,7 @@
 #include "render/ArtKit.h"
 #include "sim/Cards.h"
 #include "tests/support/HudTestAccess.h"
+#include "tests/support/OffscreenContext.h"
 #include "tests/support/RecordingAssetLoader.h"
 #include "tests/support/UiFixtureArt.h"
 
@@ -320,28 +321,8 @@ struct HudTree {
     }
 };
 
-struct Gl {
-    std::unique_ptr<Engine::GlWindow> window;
-    std::unique_ptr<Engine::GlRenderer> renderer;
-    std::string error;
-    Gl() {
-        auto opened = Engine::GlWindow::Open(
-            {.Title = "hud bench", .Width = ScreenW, .Height = ScreenH, .Hidden = true});
-        if (!opened) {
-            error = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            error = created.Error();
-    }
-};
-
-Gl& Context() {
-    static Gl gl;
+Testing::OffscreenContext& Context() {
+    static Testing::OffscreenContext gl(ScreenW, ScreenH);
     return gl;
 }
 
@@ -388,9 +369,9 @@ BENCHMARK(BM_HudKitFrameCpuRelayout)->Unit(benchmark::kMillisecond);
 
 // Drawn through the renderer; one pixel read back so that the frame has really been drawn.
 void BM_HudKitFrameDrawn(benchmark::State& state) {
-    Gl& gl = Context();
+    auto& gl = Context();
     if (!gl.renderer) {
-        state.SkipWithError(("no GL ES 3.0 context: " + gl.error).c_str());
+        state.SkipWithError(("no GL ES 3.0 context: " + gl.why).c_str());
         return;
     }
     HudTree hud(Ui::FreeTypeText::Shared());
@@ -412,7 +393,7 @@ BENCHMARK(BM_HudKitFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Building the tree and its first frame with a text engine and an art kit of its own: every
 // glyph rasterised, every picture painted and uploaded.
 void BM_HudKitFirstFrame(benchmark::State& state) {
-    Gl& gl = Context();
+    auto& gl = Context();
     int uploads = 0, calls = 0;
     for (auto _ : state) {
         HudTree hud(std::make_shared<Ui::FreeTypeText>());

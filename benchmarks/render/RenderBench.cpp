@@ -33,6 +33,7 @@
 #include "engine/gfx/GlRenderer.h"
 #include "engine/gfx/PngFile.h"
 #include "engine/gfx/SpriteMesh.h"
+#include "tests/support/OffscreenContext.h"
 
 namespace {
 
@@ -91,29 +92,11 @@ std::vector<std::uint8_t> SpritePixels() {
     return px;
 }
 
-// The window and renderer of ours; the fill baseline draws on the same context.
-struct OurRenderer {
-    std::unique_ptr<GlWindow> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::string error;
-    OurRenderer() {
-        auto opened = GlWindow::Open({.Title = "bench", .Width = ScreenW, .Height = ScreenH, .Hidden = true});
-        if (!opened) {
-            error = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = GlRenderer::Create();
-        if (!created) {
-            error = created.Error();
-            return;
-        }
-        renderer = std::move(created).Value();
-    }
-};
+using OurRenderer = Quildor::Testing::OffscreenContext;
 
+// The window and renderer of ours; the fill baseline draws on the same context.
 OurRenderer& Ours() {
-    static OurRenderer r;
+    static OurRenderer r(ScreenW, ScreenH);
     return r;
 }
 
@@ -152,7 +135,7 @@ struct SpriteScene {
 void BM_QuildorRenderer(benchmark::State& state) {
     OurRenderer& ours = Ours();
     if (!ours.renderer) {
-        state.SkipWithError(("no GL ES 3.0 context: " + ours.error).c_str());
+        state.SkipWithError(("no GL ES 3.0 context: " + ours.why).c_str());
         return;
     }
     ours.window->MakeCurrent();
@@ -178,7 +161,7 @@ void BM_QuildorRenderer(benchmark::State& state) {
 void BM_FillBaseline(benchmark::State& state) {
     OurRenderer& ours = Ours();
     if (!ours.renderer) {
-        state.SkipWithError(("no GL ES 3.0 context: " + ours.error).c_str());
+        state.SkipWithError(("no GL ES 3.0 context: " + ours.why).c_str());
         return;
     }
     ours.window->MakeCurrent();

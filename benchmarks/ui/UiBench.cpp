@@ -18,6 +18,7 @@
 #include "engine/ui/FreeTypeText.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "tests/support/OffscreenContext.h"
 
 namespace {
 
@@ -356,28 +357,8 @@ struct Hud {
     }
 };
 
-struct Gl {
-    std::unique_ptr<GlWindow> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::string error;
-    Gl() {
-        auto opened =
-            GlWindow::Open({.Title = "ui bench", .Width = ScreenW, .Height = ScreenH, .Hidden = true});
-        if (!opened) {
-            error = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            error = created.Error();
-    }
-};
-
-Gl& Context() {
-    static Gl gl;
+Quildor::Testing::OffscreenContext& Context() {
+    static Quildor::Testing::OffscreenContext gl(ScreenW, ScreenH);
     return gl;
 }
 
@@ -418,9 +399,9 @@ BENCHMARK(BM_HudFrameWithLayout)->Unit(benchmark::kMillisecond);
 
 // Drawn through the renderer; one pixel read back so that the frame has really been drawn.
 void BM_HudFrameDrawn(benchmark::State& state) {
-    Gl& gl = Context();
+    auto& gl = Context();
     if (!gl.renderer) {
-        state.SkipWithError(("no GL ES 3.0 context: " + gl.error).c_str());
+        state.SkipWithError(("no GL ES 3.0 context: " + gl.why).c_str());
         return;
     }
     Hud hud(FreeTypeText::Shared());
@@ -441,7 +422,7 @@ BENCHMARK(BM_HudFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Building the tree and its first frame with a text engine of its own: every glyph rasterised,
 // every texture uploaded.
 void BM_FirstFrame(benchmark::State& state) {
-    Gl& gl = Context();
+    auto& gl = Context();
     for (auto _ : state) {
         auto text = std::make_shared<FreeTypeText>();
         Hud hud(text);

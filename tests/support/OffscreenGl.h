@@ -8,6 +8,7 @@
 #include "engine/app/GlWindow.h"
 #include "engine/gfx/GlRenderer.h"
 #include "tests/support/MissingDevice.h"
+#include "tests/support/OffscreenContext.h"
 
 namespace Quildor::Testing {
 
@@ -28,18 +29,10 @@ struct OffscreenGl : Base {
     static inline std::string why;
 
     static void SetUpTestSuite() {
-        auto opened =
-            Engine::GlWindow::Open({.Title = "test", .Width = Width, .Height = Height, .Hidden = true});
-        if (!opened) {
-            why = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        auto created = Engine::GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            why = created.Error();
+        OffscreenContext opened(Width, Height);
+        window = std::move(opened.window);
+        renderer = std::move(opened.renderer);
+        why = std::move(opened.why);
     }
     static void TearDownTestSuite() {
         renderer.reset();
