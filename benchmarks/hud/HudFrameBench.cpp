@@ -13,12 +13,12 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include "engine/app/GlWindow.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/TextureCopy.h"
 #include "engine/ui/DrawStream.h"
 #include "sim/Cards.h"
+#include "tests/support/OffscreenContext.h"
 #include "tests/support/TestClip.h"
 #include "tools/hudshot/HudStage.h"
 
@@ -75,12 +75,9 @@ void BM_HudMatchFrameCpu(benchmark::State& state) {
 BENCHMARK(BM_HudMatchFrameCpu)->Unit(benchmark::kMillisecond);
 
 void BM_HudMatchFrameDrawn(benchmark::State& state) {
-    auto window =
-        Engine::GlWindow::Open({.Title = "bench", .Width = ScreenW, .Height = ScreenH, .Hidden = true});
-    if (!window) return state.SkipWithError(("no OpenGL ES 3.0 context: " + window.Error()).c_str());
-    auto created = Engine::GlRenderer::Create();
-    if (!created) return state.SkipWithError(("no OpenGL ES 3.0 context: " + created.Error()).c_str());
-    const std::unique_ptr<Engine::GlRenderer> renderer = std::move(created).Value();
+    const Testing::OffscreenContext gl(ScreenW, ScreenH);
+    if (!gl.renderer) return state.SkipWithError(("no OpenGL ES 3.0 context: " + gl.why).c_str());
+    Engine::GlRenderer* const renderer = gl.renderer.get();
     Match m;
     for (int i = 0; i < 120; ++i) {
         m.Frame();
@@ -140,12 +137,9 @@ void BM_HudEndFrameWithClipCpu(benchmark::State& state) {
 BENCHMARK(BM_HudEndFrameWithClipCpu)->Unit(benchmark::kMillisecond);
 
 void BM_HudEndFrameDrawn(benchmark::State& state) {
-    auto window =
-        Engine::GlWindow::Open({.Title = "bench", .Width = ScreenW, .Height = ScreenH, .Hidden = true});
-    if (!window) return state.SkipWithError(("no OpenGL ES 3.0 context: " + window.Error()).c_str());
-    auto created = Engine::GlRenderer::Create();
-    if (!created) return state.SkipWithError(("no OpenGL ES 3.0 context: " + created.Error()).c_str());
-    const std::unique_ptr<Engine::GlRenderer> renderer = std::move(created).Value();
+    const Testing::OffscreenContext gl(ScreenW, ScreenH);
+    if (!gl.renderer) return state.SkipWithError(("no OpenGL ES 3.0 context: " + gl.why).c_str());
+    Engine::GlRenderer* const renderer = gl.renderer.get();
     EndScreen e(false);
     auto frame = [&] {
         e.Frame();
