@@ -54,8 +54,10 @@ TEST(BenchExecutable, SnapshotRunLogsThreeLinesWritesThreePicturesAndExitsCleanl
         std::smatch m;
         ASSERT_TRUE(std::regex_match(snapshots[i], m, shape)) << snapshots[i];
         EXPECT_EQ(m[1].str(), std::to_string(i + 1));
-        // Paced to 60 frames a second.
-        EXPECT_LE(std::stoi(m[2].str()), 61) << snapshots[i];
+        // Paced to 60 frames a second. A frame up to one period late is caught up rather than
+        // dropped, so a window of just over a second can hold 62 frames; an unpaced run shows
+        // hundreds.
+        EXPECT_LE(std::stoi(m[2].str()), 63) << snapshots[i];
     }
     for (int n = 1; n <= 3; ++n) {
         Engine::Result<Engine::TexturePtr> read =
