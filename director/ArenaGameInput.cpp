@@ -116,8 +116,8 @@ Vec2i ArenaGame::Snap(int card, Vec2i cell) const {
 bool ArenaGame::TryPlay(int card, Vec2i cell) {
     cell = Snap(card, cell);
     const Sim::PlayInput p{modes.local, card, cell.x, cell.y};
-    if (!modes.online && std::any_of(stepping.pending.begin(), stepping.pending.end(),
-                                     [&](const Sim::PlayInput& q) { return q.Card == card; }))
+    if (!ShownMatchIsOnline() && std::any_of(stepping.pending.begin(), stepping.pending.end(),
+                                             [&](const Sim::PlayInput& q) { return q.Card == card; }))
         return false;
     if (const auto sent = input.sentCards.find(card);
         sent != input.sentCards.end() && Unscaled() - sent->second < 1)
@@ -146,7 +146,8 @@ bool ArenaGame::TryPlay(int card, Vec2i cell) {
 }
 
 bool ArenaGame::Submit(const Sim::PlayInput& p) {
-    if (!modes.online) {
+    // A practice match kept on screen while connecting still takes its plays.
+    if (!ShownMatchIsOnline()) {
         stepping.pending.push_back(p);
         return true;
     }

@@ -95,8 +95,9 @@ void ArenaGame::Online(const std::string& typed) {
 }
 
 void ArenaGame::Emote(const std::string& id) {
-    // Offline the player's own bubble shows at once; online only the server's echo shows it.
-    if (!modes.online) {
+    // Offline (a practice match kept while connecting included) the player's own bubble shows at
+    // once; online only the server's echo shows it.
+    if (!ShownMatchIsOnline()) {
         hud->ShowEmote(true, id);
         return;
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -99,6 +100,31 @@ TEST(DirectorVerbs, EmotesShowOfflineAtOnceAndOnlineOnlyOnTheEcho) {
     EXPECT_GE(shown[1].t, 0);
     Access::Line(online.Game(), "emote 1 emote-nice");
     EXPECT_GE(shown[0].t, 0);
+}
+
+// Connecting from the HUD's menu keeps the practice match on screen until the server's start line:
+// it still takes the player's plays and shows the player's emotes at once.
+TEST(DirectorVerbs, APracticeMatchKeptWhileConnectingTakesPlaysAndEmotesOffline) {
+    DirectorRun run({.Step = 0.05, .TickCount = 3, .UiPictures = {"emote-nice"}});
+    ArenaGame& game = run.Game();
+    game.Practice();
+    run.PastCountdown();
+    Access::OnlineWithoutConnection(game);
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Match().Players[0].Energy >= 10000; }, 2000));
+
+    game.Emote("emote-nice");
+    EXPECT_GE(HudInside::Emotes(run.Hud()).bubbles[0].t, 0);
+
+    const int card = run.Match().Players[0].Hand[0];
+    ASSERT_TRUE(game.TryPlay(card, {5, 10}));
+    EXPECT_NE(run.Toast(), "Not connected");
+    ASSERT_EQ(game.Steps().pending.size(), 1u);
+    // The same card cannot wait twice for one tick, as in any practice match.
+    EXPECT_FALSE(game.TryPlay(card, {6, 10}));
+    const int tick = run.Match().Tick;
+    run.FramesUntil([&] { return run.Match().Tick > tick; });
+    const auto& log = game.Steps().log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), Sim::TimedInput{tick, {0, card, 5, 10}}), 1);
 }
 
 // Reward texts before the end of the match go to the HUD at once, for its end screen.
