@@ -5,6 +5,7 @@
 
 #include "engine/core/SettingsStore.h"
 #include "meta/MetaApi.h"
+#include "sim/Cards.h"
 #include "sim/MatchRunner.h"
 #include "tests/director/DirectorFixture.h"
 #include "tests/support/LogCapture.h"
@@ -76,6 +77,32 @@ TEST(DirectorDeck, AProfileDeckIsUsedOnlyWhenItIsEightCardsOfTheTable) {
 
 // A think still running on a worker when a new match replaces the old one keeps its own bot and
 // copy of the match to its end, and hands back nothing the new match uses.
+// Spell faces without painted art show the effect of the spell from the unit registry, each its
+// own: here on its own cell of a 2 by 2 sheet.
+TEST(DirectorDeck, SpellFacesShowTheirOwnEffectFromTheRegistry) {
+    const std::string registry = R"({"unitIds": [], "sheets": {"fx": {"texture": "Ui/fx", "cell": [16, 16],
+                                      "pivot": [0.5, 0.5], "pixelsPerUnit": 32}},
+        "effects": [{"name": "hanabi-burst", "sheet": "fx", "cell": 0},
+                    {"name": "whirlwind", "sheet": "fx", "cell": 1},
+                    {"name": "hitodama", "sheet": "fx", "cell": 2},
+                    {"name": "firework-shell", "sheet": "fx", "cell": 3}]})";
+    DirectorRun run({.UiPictures = {"fx"}, .Files = {{"UnitRegistry", registry}}});
+    const struct {
+        const char* spell;
+        Engine::Rect cell;
+    } table[] = {
+        {"hanabi", {0, 16, 16, 16}},
+        {"kaze", {16, 16, 16, 16}},
+        {"hitodama", {0, 0, 16, 16}},
+        {"uchiage", {16, 0, 16, 16}},
+    };
+    for (const auto& row : table) {
+        const Engine::SpritePtr art = run.Game().CardArt(Sim::Cards::IndexOf(row.spell));
+        ASSERT_TRUE(art) << row.spell;
+        EXPECT_EQ(art->TexelRect(), row.cell) << row.spell;
+    }
+}
+
 TEST(DirectorDeck, AThinkDroppedByANewMatchRunsOnWithWhatItOwns) {
     DirectorRun run({.Step = 0.05, .PoolThreads = 1});
     run.Host().SetTimeScale(4);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "director/ArenaGame.h"
@@ -54,6 +55,9 @@ public:
         int PoolThreads = 0;
         // UI pictures ("emote-nice") painted into the assets folder: plain squares of one colour.
         std::vector<std::string> UiPictures{};
+        // Text files written into the assets folder: a path under it, without the extension
+        // ".json", and the text.
+        std::vector<std::pair<std::string, std::string>> Files{};
     };
 
     explicit DirectorRun(Options o)
@@ -69,6 +73,7 @@ public:
                 Engine::PngFile::Write(folder.Path() / "assets" / "Ui" / (name + ".png"), 32, 32, pixels);
             if (!written) throw std::runtime_error(written.Error());
         }
+        for (const auto& [name, text] : options.Files) folder.Write("assets/" + name + ".json", text);
         Arena::ArenaGame::ForgetDefaultServer();
         auto opened = Engine::SceneHost::Open(
             {.Window = {.Width = options.Width, .Height = options.Height, .Hidden = true},
