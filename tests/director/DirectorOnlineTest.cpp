@@ -178,6 +178,56 @@ TEST(DirectorOnline, TheHelloLineGoesOnlyToTheServerItsAccountBelongsTo) {
     for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
+// A card played online goes to the server as a numbered play line and stays in flight on its cell
+// until its tick comes, 2.5 s at most; the same card cannot be sent again within a second, another
+// card can. Without a connection the play is refused.
+TEST(DirectorOnline, PlaysGoToTheServerAndStayInFlightUntilTheirTickOrTwoAndAHalfSeconds) {
+    ScriptedPeer peer([](const LineSessionPtr& s, const std::string& line) {
+        if (line.rfind("join ", 0) != 0) return;
+        s->Send(StartLine());
+        for (int t = 0; t < 600; ++t) s->Send("tick " + std::to_string(t) + " -");
+    });
+    DirectorRun run({.Step = 0.05});
+    ArenaGame& game = run.Game();
+    game.StartOnline(peer.Url());
+    ASSERT_TRUE(run.FramesWhileWaiting(
+        [&] { return game.Mode().match && game.Times().countdown <= 0 && run.Match().Tick > 500; }));
+    const auto& hand = run.Match().Players[0].Hand;
+    const int first = hand[0], second = hand[1];
+    const Engine::Vec2i at = game.Snap(first, {5, 10});
+    const Engine::Vec2i other = game.Snap(second, {12, 10});
+
+    ASSERT_TRUE(game.TryPlay(first, {5, 10}));
+    EXPECT_EQ(game.Gestures().flightCard, first);
+    EXPECT_EQ(game.Gestures().flightCell, at);
+    EXPECT_FALSE(game.TryPlay(first, {6, 10}));
+    run.Frames(10);
+    EXPECT_FALSE(game.TryPlay(first, {6, 10}));
+    ASSERT_TRUE(game.TryPlay(second, {12, 10}));
+    ASSERT_TRUE(run.FramesWhileWaiting([&] { return peer.LinesOf("play").size() >= 2; }));
+    EXPECT_EQ(peer.LinesOf("play"),
+              (std::vector<std::string>{Sim::Net::Wire::Play(1, first, at.x, at.y),
+                                        Sim::Net::Wire::Play(2, second, other.x, other.y)}));
+    EXPECT_EQ(game.Gestures().flightCard, second);
+
+    // The second card's tick never comes: 2.5 s after it was sent it is no longer in flight.
+    const float sentAt = game.Gestures().flightAt;
+    ASSERT_TRUE(run.FramesUntil([&] { return game.Gestures().flightCard < 0; }, 200));
+    EXPECT_GT(static_cast<float>(run.Host().UnscaledTime()) - sentAt, 2.5f);
+    EXPECT_LT(static_cast<float>(run.Host().UnscaledTime()) - sentAt, 2.6f);
+    // A second after it was sent, the first card may go again.
+    EXPECT_TRUE(game.TryPlay(first, {5, 10}));
+
+    DirectorRun offline({.Step = 0.05});
+    Access::OnlineWithoutConnection(offline.Game());
+    Access::Line(offline.Game(), StartLine());
+    PublishTo(offline.Game(), 200);
+    offline.FramesUntil([&] { return offline.Game().Times().countdown <= 0; });
+    EXPECT_FALSE(offline.Game().TryPlay(offline.Match().Players[0].Hand[0], {5, 10}));
+    EXPECT_EQ(offline.Toast(), "Not connected");
+    EXPECT_EQ(offline.Game().Gestures().flightCard, -1);
+}
+
 // A desync: the connection is aborted, a new one opens a second later with the rejoin token, and
 // the resume line rebuilds the match.
 TEST(DirectorOnline, ADesyncRejoinsThroughANewConnection) {
