@@ -143,7 +143,9 @@ void ArenaGame::OnEvent(const Sim::SimEvent& e) {
             break;
         case Sim::EventKind::MatchEnded: {
             CancelDrag();
-            if (!modes.online && modes.bot && modes.ladder)
+            // A practice match that ends under the connecting menu is still a practice match.
+            const bool online = ShownMatchIsOnline();
+            if (!online && modes.bot && modes.ladder)
                 PracticeResult(platform.Settings, e.A == local, e.A >= 0 && e.A != local);
             const int own = m.Players[static_cast<std::size_t>(local)].Crowns;
             const int enemy = m.Players[static_cast<std::size_t>(1 - local)].Crowns;
@@ -173,7 +175,7 @@ void ArenaGame::OnEvent(const Sim::SimEvent& e) {
                 tools.endSnapshotAt =
                     Unscaled() + std::max(timing.endAt, 0.0f) / std::max(host->TimeScale(), 0.01f) + 1.5f;
             }
-            Engine::Log("Quildor arena: " + std::string(modes.online ? "online" : "practice") + " match " +
+            Engine::Log("Quildor arena: " + std::string(online ? "online" : "practice") + " match " +
                         std::to_string(modes.seed) + " ended at tick " + std::to_string(m.Tick) +
                         ", winner " + std::to_string(e.A) + " (you are " + std::to_string(local) + "), " +
                         Sim::EndReasonName(static_cast<Sim::EndReason>(e.Value)) + ", crowns " +

@@ -127,6 +127,22 @@ TEST(DirectorVerbs, APracticeMatchKeptWhileConnectingTakesPlaysAndEmotesOffline)
     EXPECT_EQ(std::count(log.begin(), log.end(), Sim::TimedInput{tick, {0, card, 5, 10}}), 1);
 }
 
+// A practice match that plays on to its end under the connecting menu ends as a practice match:
+// logged as one, and its result moves the ladder.
+TEST(DirectorVerbs, APracticeMatchEndingWhileConnectingCountsForTheLadder) {
+    LogCapture log;
+    DirectorRun run({.Step = 0.1, .TickCount = 3});
+    run.Host().SetTimeScale(2.5f);
+    ArenaGame& game = run.Game();
+    game.Practice();
+    Access::OnlineWithoutConnection(game);
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Match().Ended; }, 100000));
+    EXPECT_TRUE(log.Contains("Quildor arena: practice match 3 ended at tick "));
+    const int winner = run.Match().Winner;
+    EXPECT_EQ(run.Settings().GetInt("practiceLevel", 0), winner == 0 ? 1 : 0);
+    EXPECT_EQ(run.Settings().GetInt("practiceLosses", 0), winner == 1 ? 1 : 0);
+}
+
 // Reward texts before the end of the match go to the HUD at once, for its end screen.
 TEST(DirectorVerbs, ARewardBeforeTheEndReachesTheHudAtOnce) {
     DirectorRun run({.Step = 0.05});
