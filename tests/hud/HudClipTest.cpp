@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,9 @@ TEST(HudClipThreads, NoThreadOutlivesThePlayer) {
     AssetRootGuard root{temp.Path()};
     ASSERT_TRUE(
         WriteTestClip(temp.Path() / "end-cheer-kitsune.mp4", {.Width = 64, .Height = 32, .Frames = 4}));
+    // The race checker starts a helper thread of its own with the process's first thread; one
+    // started and joined here has it running before the count.
+    std::thread([] {}).join();
     const int before = Threads();
     {
         HudRig rig({.Pictures = HudRig::Art::Fixtures});
