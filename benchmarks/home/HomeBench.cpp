@@ -9,6 +9,7 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/home/HomeBenchRig.h"
 #include "engine/app/GlWindow.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/ui/DrawStream.h"
@@ -19,13 +20,7 @@ namespace {
 
 using namespace Quildor;
 using Access = Testing::HomeTestAccess;
-constexpr float Dt = 1.0f / 60;
-
-std::unique_ptr<Testing::HomeRig> Rig() {
-    Testing::HomeRig::Options o;
-    o.Art = true;
-    return std::make_unique<Testing::HomeRig>(o);
-}
+using Testing::HomeBench::Dt;
 
 // The stall with 48 long-lived motes in its pool, a second into its animation.
 void FillStall(Testing::HomeRig& rig) {
@@ -51,7 +46,7 @@ void FillStall(Testing::HomeRig& rig) {
 }
 
 void BM_StallFrameCpu(benchmark::State& state) {
-    auto rig = Rig();
+    auto rig = Testing::HomeBench::ArtRig();
     FillStall(*rig);
     Engine::Ui::DrawStream stream;
     for (auto _ : state) {
@@ -77,7 +72,7 @@ void BM_StallFrameDrawn(benchmark::State& state) {
         state.SkipWithError(("no renderer: " + renderer.Error()).c_str());
         return;
     }
-    auto rig = Rig();
+    auto rig = Testing::HomeBench::ArtRig();
     FillStall(*rig);
     for (auto _ : state) {
         rig->Frame(Dt);
@@ -88,22 +83,16 @@ void BM_StallFrameDrawn(benchmark::State& state) {
 BENCHMARK(BM_StallFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleRedraw(benchmark::State& state) {
-    auto rig = Rig();
+    auto rig = Testing::HomeBench::ArtRig();
     rig->Frames(0.5f);
     for (auto _ : state) Access::Redraw(rig->Home());
 }
 BENCHMARK(BM_BattleRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleRedrawAndFrame(benchmark::State& state) {
-    auto rig = Rig();
+    auto rig = Testing::HomeBench::ArtRig();
     rig->Frames(0.5f);
-    Engine::Ui::DrawStream stream;
-    for (auto _ : state) {
-        Access::Redraw(rig->Home());
-        rig->Frame(Dt);
-        rig->Panel().Emit(stream);
-        benchmark::DoNotOptimize(stream.Vertices.data());
-    }
+    Testing::HomeBench::RedrawAndFrame(state, *rig);
 }
 BENCHMARK(BM_BattleRedrawAndFrame)->Unit(benchmark::kMicrosecond);
 

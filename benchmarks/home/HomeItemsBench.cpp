@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/home/HomeBenchRig.h"
 #include "engine/ui/DrawStream.h"
 #include "meta/MetaApi.h"
 #include "tests/support/HomeReplies.h"
@@ -17,16 +18,10 @@ namespace {
 
 using namespace Quildor;
 using Access = Testing::HomeTestAccess;
-constexpr float Dt = 1.0f / 60;
-
-std::unique_ptr<Testing::HomeRig> Rig() {
-    Testing::HomeRig::Options o;
-    o.Art = true;
-    return std::make_unique<Testing::HomeRig>(o);
-}
+using Testing::HomeBench::Dt;
 
 std::unique_ptr<Testing::HomeRig> PassPage() {
-    auto rig = Rig();
+    auto rig = Testing::HomeBench::ArtRig();
     rig->Meta().Service().Reply("GET /api/pass", Testing::HomeReplies::Ok(Testing::HomeReplies::Json(
                                                      Testing::HomeReplies::Season(30, 12))));
     Access::OpenPass(rig->Home());
@@ -44,14 +39,7 @@ BENCHMARK(BM_PassRedraw30Tiers)->Unit(benchmark::kMicrosecond);
 
 void BM_PassRedraw30TiersAndFrame(benchmark::State& state) {
     auto rig = PassPage();
-    Engine::Ui::DrawStream stream;
-    for (auto _ : state) {
-        Access::Redraw(rig->Home());
-        rig->Frame(Dt);
-        rig->Panel().Emit(stream);
-        benchmark::DoNotOptimize(stream.Vertices.data());
-    }
-    state.counters["quads"] = static_cast<double>(stream.Vertices.size() / 4);
+    Testing::HomeBench::RedrawAndFrame(state, *rig);
 }
 BENCHMARK(BM_PassRedraw30TiersAndFrame)->Unit(benchmark::kMicrosecond);
 
@@ -78,7 +66,7 @@ Access::Reveal& RevealAt26(Testing::HomeRig& rig) {
 }
 
 void BM_RevealStep20Cards48Sparks(benchmark::State& state) {
-    auto rig = Rig();
+    auto rig = Testing::HomeBench::ArtRig();
     Access::Reveal& r = RevealAt26(*rig);
     for (auto _ : state) {
         r.t = 2.6f;
@@ -95,7 +83,7 @@ BENCHMARK(BM_RevealStep20Cards48Sparks)->Unit(benchmark::kMicrosecond);
 
 // The same step in the whole frame around it: the home step, layout and quads.
 void BM_RevealFrame20Cards48Sparks(benchmark::State& state) {
-    auto rig = Rig();
+    auto rig = Testing::HomeBench::ArtRig();
     Access::Reveal& r = RevealAt26(*rig);
     Engine::Ui::DrawStream stream;
     for (auto _ : state) {

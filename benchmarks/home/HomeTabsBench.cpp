@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/home/HomeBenchRig.h"
 #include "engine/ui/DrawStream.h"
 #include "engine/ui/MeshContext.h"
 #include "engine/ui/Panel.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace Quildor;
 using Access = Testing::HomeTestAccess;
-constexpr float Dt = 1.0f / 60;
+using Testing::HomeBench::Dt;
 
 void BM_HeroMesh(benchmark::State& state) {
     Engine::Ui::Panel panel;
@@ -88,14 +89,7 @@ BENCHMARK(BM_CardsRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_CardsRedrawAndFrame(benchmark::State& state) {
     auto rig = CardsRig();
-    Engine::Ui::DrawStream stream;
-    for (auto _ : state) {
-        Access::Redraw(rig->Home());
-        rig->Frame(Dt);
-        rig->Panel().Emit(stream);
-        benchmark::DoNotOptimize(stream.Vertices.data());
-    }
-    state.counters["quads"] = static_cast<double>(stream.Vertices.size() / 4);
+    Testing::HomeBench::RedrawAndFrame(state, *rig);
 }
 BENCHMARK(BM_CardsRedrawAndFrame)->Unit(benchmark::kMicrosecond);
 
